@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tallyclock {
+
+// What a row shows (key Type).
+enum DisplayKind : std::int32_t { Clock = 0, Elapsed = 1, Remaining = 2 };
+
+// How the time is written (key Fmt); a row's format 255 is the 12-hour clock.
+enum DisplayFormat : std::int32_t { HMS = 0, Hours = 1, Minutes = 2, Seconds = 3, AmPm = 255 };
+
+// Action letters of an alarm.
+inline constexpr char kAlarmSystemSound = 'S';
+inline constexpr char kAlarmSoundFile = 'W';
+inline constexpr char kAlarmVoice = 'V';
+inline constexpr char kAlarmCommand = 'C';
+
+struct AlarmEntry {
+    std::int32_t time = 0;         // seconds, meaning per display kind
+    char kind = '\0';              // one of the action letters; '\0' when missing
+    std::int32_t loopSeconds = 0;  // 0 plays once
+    std::string text;
+    bool operator==(const AlarmEntry&) const = default;
+};
+
+struct TimerSetting {
+    std::string name;
+    std::int32_t type = Clock;  // DisplayKind
+    std::int32_t type2 = 0;
+    std::int32_t time = 0;
+    bool type3 = false;
+    std::int32_t fmt = HMS;  // DisplayFormat
+    std::vector<AlarmEntry> alarms;
+    bool operator==(const TimerSetting&) const = default;
+};
+
+// Readers take at most this many alarms.
+inline constexpr std::size_t kMaxAlarms = 50;
+
+// The texts of "S" alarms: a display name, "/", the system sound alias.
+inline constexpr std::array<std::string_view, 5> kSystemSoundEntries = {
+    "ビープ音/.Default",
+    "メッセージ（情報）/SystemAsterisk",
+    "メッセージ（問合わせ）/SystemQuestion",
+    "メッセージ（警告）/SystemExclamation",
+    "システムエラー/SystemHand",
+};
+bool isSystemSoundEntry(std::string_view text);
+
+// "%06d" of time, the kind letter, "%04d" of loopSeconds, then the text.
+std::string encodeAlarm(const AlarmEntry& alarm);
+// The inverse; a short value yields what it holds. Offsets count characters.
+AlarmEntry decodeAlarm(std::string_view value);
+
+// Stable sort by time: ascending for Clock and Elapsed, descending for Remaining.
+void sortAlarms(std::vector<AlarmEntry>& alarms, std::int32_t displayKind);
+
+}  // namespace tallyclock

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "SettingsStore.h"
+#include "TimerSetting.h"
+
+namespace tallyclock {
+
+// Readers look at Name0 .. Name998.
+inline constexpr int kMaxNameKeys = 999;
+
+// The list of setting names from the store's current section: trimmed, up to
+// the first empty one, later names equal to an earlier one (ignoring case) skipped.
+std::vector<std::string> readSettingNames(const SettingsStore& store);
+
+// Writes the names as Name0.. in one replacement and ends the list after them.
+void writeSettingNames(SettingsStore& store, const std::vector<std::string>& names);
+
+// Whether a name can be a setting's section: not empty, not "Default" and not
+// the section that holds the options and the list of names (ignoring case).
+bool isUsableSettingName(const SettingsStore& store, std::string_view name);
+
+// Reads Type, Type2, Time, Type3, Fmt with their clamps, then Alarm0.. up to the
+// first empty value or 50 alarms. An absent section reads as all defaults.
+TimerSetting loadTimerSetting(const SettingsStore& store, std::string_view name);
+
+// Writes Type, Type2, Type3, Time, Fmt and the alarms (already in stored order)
+// in one replacement, and ends the alarm list after them. A name that is not
+// usable changes nothing.
+void saveTimerSetting(SettingsStore& store, const TimerSetting& setting);
+
+// Removes the setting's section; the list of names is not touched. A name that
+// is not usable changes nothing.
+void deleteTimerSetting(SettingsStore& store, std::string_view name);
+
+}  // namespace tallyclock

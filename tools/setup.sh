@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# One entry point for a fresh Debian 12 machine: installs the Debian packages
+# that are missing, configures and builds, then starts the program (run) or
+# runs every test (test).
+#   bash tools/setup.sh run     install, build, start Tallyclock
+#   bash tools/setup.sh test    install, build, run all tests (also the sanitizer build)
+#   bash tools/setup.sh build   install and build only
+set -euo pipefail
+
+mode=${1:-run}
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${TALLYCLOCK_BUILD_DIR:-$top/build}
+build_asan=${TALLYCLOCK_ASAN_BUILD_DIR:-$top/build-asan}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+packages=(
+  # toolchain and test frameworks
+  g++ cmake ninja-build pkg-config git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # user interface
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
+  fonts-ipafont-gothic xvfb xauth
+  # sound
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good sound-theme-freedesktop
+  # speech
+  libespeak-ng-dev espeak-ng-data libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng
+  libkakasi2-dev kakasi-dic
+)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -q
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() {
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build "$build" -j "$jobs"
+}
+
+build_sanitized() {
+  # Qt-free libraries and their tests under AddressSanitizer + UBSan.
+  cmake -S "$top" -B "$build_asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DTALLYCLOCK_SANITIZE=ON -DTALLYCLOCK_QT_FREE_ONLY=ON
+  cmake --build "$build_asan" -j "$jobs"
+}
+
+install_missing
+case "$mode" in
+  build)
+    configure_and_build
+    ;;
+  run)
+    configure_and_build
+    exec "$build/src/core/tallyclock"
+    ;;
+  test)
+    configure_and_build
+    build_sanitized
+    ctest --test-dir "$build" --output-on-failure -j "$jobs"
+    ctest --test-dir "$build_asan" --output-on-failure -j "$jobs"
+    ;;
+  *)
+    echo "usage: $0 run|test|build" >&2
+    exit 2
+    ;;
+esac
