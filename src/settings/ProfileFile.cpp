@@ -69,7 +69,11 @@ std::optional<FileContents> readWholeFile(const std::string& path) {
         if (used == contents.bytes.size()) contents.bytes.resize(used + 4096);
         ssize_t n = ::read(fd, contents.bytes.data() + used, contents.bytes.size() - used);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
         used += static_cast<std::size_t>(n);
     }
     contents.bytes.resize(used);

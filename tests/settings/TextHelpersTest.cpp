@@ -10,11 +10,82 @@ TEST(ParseInteger, Table) {
         std::int32_t expected;
     };
     const Case cases[] = {
-        {" 42", 42},       {"-0x10", -16}, {"&HFF", 255}, {"&hff", 255},  {"12abc", 12},
-        {"0x", 0},         {"\t5", 0},     {"", 0},       {"+7", 7},      {"-", 0},
-        {"4294967295", -1}, {"  -25", -25}, {"0X1f", 31}, {"--5", 0},     {"1 2", 1},
-        {"99999999999999999999", static_cast<std::int32_t>(static_cast<std::uint32_t>(
-                                     static_cast<std::uint64_t>(7766279631452241919ULL)))},
+        {" 42", 42},         {"-0x10", -16},   {"&HFF", 255}, {"&hff", 255}, {"12abc", 12},
+        {"0x", 0},           {"\t5", 0},       {"", 0},       {"+7", 7},     {"-", 0},
+        {"4294967295", -1},  {"  -25", -25},   {"0X1f", 31},  {"--5", 0},    {"1 2", 1},
+        {"4294967296", 0},   {"0x7FFFFFFF", 2147483647},      {"-2147483648", INT32_MIN},
+        {"99999999999999999999", 1661992959},  // wraps in 64 bits, then the low 32 bits
     };
     for (const Case& c : cases) EXPECT_EQ(parseInteger32(c.text), c.expected) << c.text;
+}
+
+TEST(BoundInt, BelowAboveInside) {
+    EXPECT_EQ(boundInt(5, 100, 600000), 100);
+    EXPECT_EQ(boundInt(700000, 100, 600000), 600000);
+    EXPECT_EQ(boundInt(-3, -1, 4), -1);
+    EXPECT_EQ(boundInt(2, -1, 4), 2);
+}
+
+TEST(ParseLeadingNumber, Table) {
+    struct Case {
+        const char* text;
+        int n;
+        bool hex;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {"000090W0010", 6, false, 90}, {"255100", 3, false, 255}, {"1234", 3, false, 123},
+        {"12", 3, false, 12},          {"", 3, false, 0},         {"ff", 2, true, 255},
+        {"1a2b", 2, true, 0x1a},       {"-5x", 2, false, -5},     {"７", 3, false, 0},
+        // n is cut to 29 characters.
+        {"000000000000000000000000000001", 40, false, 0},
+        {"00000000000000000000000000001", 40, false, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parseLeadingNumber(c.text, c.n, c.hex), c.expected) << c.text << " " << c.n;
+}
+
+TEST(TrimBlanks, Table) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"  Tea  ", "Tea"},
+        {"\u3000Tea ", "Tea"},
+        {" \u3000 お茶\u3000休憩\u3000 ", "お茶\u3000休憩"},
+        {"\u3000\u3000", ""},
+        {"\tTea", "\tTea"},  // only spaces are blanks
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        EXPECT_EQ(trimBlanks(kTrimBoth, text), !c.expected.empty()) << c.text;
+        EXPECT_EQ(text, c.expected);
+    }
+    std::string endOnly = " a ";
+    trimBlanks(kTrimEnd, endOnly);
+    EXPECT_EQ(endOnly, " a");
+}
+
+TEST(Utf8, TruncateNeverSplitsACharacter) {
+    std::string text = "あいうえお";
+    EXPECT_EQ(utf8Length(text), 5u);
+    utf8Truncate(text, 3);
+    EXPECT_EQ(text, "あいう");
+    std::string shortText = "ab";
+    utf8Truncate(shortText, 10);
+    EXPECT_EQ(shortText, "ab");
+    // Malformed bytes count one each and are never read past.
+    std::string broken = "a\xE3\x81";
+    EXPECT_EQ(utf8Length(broken), 3u);
+    EXPECT_EQ(utf8Prefix(broken, 2), "a\xE3");
+}
+
+TEST(FoldCase, AsciiAndFullWidthLetters) {
+    EXPECT_TRUE(equalsIgnoringCase("DEFAULT", "default"));
+    EXPECT_TRUE(equalsIgnoringCase("ＴＥＡ", "ｔｅａ"));
+    EXPECT_FALSE(equalsIgnoringCase("Tea", "Tee"));
+    EXPECT_FALSE(equalsIgnoringCase("お茶", "お茶 "));
+    EXPECT_TRUE(equalsIgnoringCase("お茶", "お茶"));
 }
