@@ -45,7 +45,9 @@ IniDocument IniDocument::parse(std::string_view text) {
         if (end == std::string_view::npos) end = text.size();
         std::string_view raw = text.substr(pos, end - pos);
         pos = end + 1;
-        if (raw.ends_with('\r')) raw.remove_suffix(1);
+        // CRs at a line's end are part of its line break, so no kept line
+        // ends in one and a rewrite reads back the same.
+        while (raw.ends_with('\r')) raw.remove_suffix(1);
 
         std::string_view content = trimmed(raw);
         if (content.starts_with('[')) {
