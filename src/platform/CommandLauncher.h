@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tallyclock {
+
+// Splits a command line into words: blanks separate words, double quotes group them
+// (and may stand inside a word), a backslash right before a double quote keeps the quote.
+// Any other backslash is an ordinary character.
+std::vector<std::string> splitCommandLine(std::string_view text);
+
+// The file execve would run for a program word: the word itself when it names a path
+// (has a '/'), else the first executable match along PATH. Empty when there is none.
+std::string findProgram(std::string_view word);
+
+// Starts a program detached and without a shell: standard input, output and error on
+// /dev/null, no other descriptor inherited, in this process's folder and environment.
+// It is not our child (double fork), so it never stays a zombie. False when the program
+// does not exist or the fork failed; nothing waits for the program itself.
+bool spawnDetached(const std::vector<std::string>& words);
+
+// Runs command alarms. A text with an ASCII space is a command line, split into words and
+// started detached; a text without one is a document, folder, URL or program, given to the
+// opener. Failures are silent.
+class CommandLauncher {
+  public:
+    // Opens one target with the desktop's handler; the default starts xdg-open, or runs
+    // the target itself when it is an executable file or a program on PATH.
+    using Opener = std::function<void(const std::string& target)>;
+
+    CommandLauncher();
+    explicit CommandLauncher(Opener opener);
+
+    void run(std::string_view text) const;
+
+    static void openWithDesktop(const std::string& target);
+
+  private:
+    Opener opener_;
+};
+
+}  // namespace tallyclock

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/CommandLauncher.h"
+
+namespace fs = std::filesystem;
+using tallyclock::CommandLauncher;
+using tallyclock::findProgram;
+using tallyclock::spawnDetached;
+using tallyclock::splitCommandLine;
+using Words = std::vector<std::string>;
+
+namespace {
+
+struct SplitCase {
+    const char* name;
+    const char* text;
+    Words words;
+};
+
+class SplitCommandLine : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitCommandLine, Words) {
+    EXPECT_EQ(splitCommandLine(GetParam().text), GetParam().words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitCommandLine,
+    ::testing::Values(
+        SplitCase{"Plain", "prog a b", {"prog", "a", "b"}},
+        SplitCase{"RunsOfBlanks", "  prog \t a   b  ", {"prog", "a", "b"}},
+        SplitCase{"QuotesGroup", "prog \"a b\" c", {"prog", "a b", "c"}},
+        SplitCase{"QuotesInsideAWord", "prog x\"a b\"y", {"prog", "xa by"}},
+        SplitCase{"EmptyQuotesAreAWord", "prog \"\" b", {"prog", "", "b"}},
+        SplitCase{"BackslashKeepsQuote", "echo \\\"hi there\\\"", {"echo", "\"hi", "there\""}},
+        SplitCase{
+            "BackslashQuoteInsideQuotes", "echo \"say \\\"x\\\" now\"", {"echo", "say \"x\" now"}},
+        SplitCase{"OtherBackslashesStay", "type C:\\dir\\f.txt", {"type", "C:\\dir\\f.txt"}},
+        SplitCase{"UnclosedQuoteRunsToTheEnd", "prog \"a b", {"prog", "a b"}},
+        SplitCase{"ShellSignsAreWords", "echo hi > out.txt", {"echo", "hi", ">", "out.txt"}},
+        SplitCase{"OnlyBlanks", "   ", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each test runs in a folder of its own, the working directory the children inherit.
+class Launch : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        oldCwd_ = fs::current_path();
+        dir_ = fs::temp_directory_path() /
+               ("tallyclock-launch-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        fs::current_path(oldCwd_);
+        fs::remove_all(dir_);
+    }
+
+    // Waits for a file that a detached child makes; children write to a temporary name
+    // and rename, so a file that is there is complete.
+    static bool waitForFile(const fs::path& path, int deadlineMs = 5000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
+        while (!fs::exists(path)) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+    static std::string read(const fs::path& path) {
+        std::ifstream in(path);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void writeScript(const fs::path& path, const std::string& body) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+        fs::permissions(path, fs::perms::owner_all);
+    }
+
+    fs::path oldCwd_;
+    fs::path dir_;
+};
+
+TEST_F(Launch, CommandWithSpacesRunsAChildThatWritesAFile) {
+    CommandLauncher launcher;
+    launcher.run("touch \"made by alarm.txt\"");
+    EXPECT_TRUE(waitForFile(dir_ / "made by alarm.txt"));
+}
+
+TEST_F(Launch, CommandTextIsNeverGivenToAShell) {
+    CommandLauncher launcher;
+    launcher.run("echo hi > out.txt");
+    launcher.run("touch $HOME");
+    // A shell run on purpose shows the words it was given: the redirection was a word.
+    launcher.run("sh -c \"echo \\\"$*\\\" > args.tmp; mv args.tmp args.txt\" sh hi > out.txt");
+    ASSERT_TRUE(waitForFile(dir_ / "args.txt"));
+    EXPECT_EQ(read(dir_ / "args.txt"), "hi > out.txt\n");
+    ASSERT_TRUE(waitForFile(dir_ / "$HOME"));
+    EXPECT_FALSE(fs::exists(dir_ / "out.txt"));
+}
+
+TEST_F(Launch, ChildGetsNullStandardStreamsNoOtherDescriptorsOurFolderAndEnvironment) {
+    const int leaked = ::open("/dev/zero", O_RDONLY);  // deliberately without O_CLOEXEC
+    ASSERT_GE(leaked, 3);
+    ::setenv("TALLYCLOCK_LAUNCH_PROBE", "probe value", 1);
+    CommandLauncher launcher;
+    launcher.run(
+        "sh -c \"(ls /proc/$$/fd; readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2; pwd;"
+        " echo $TALLYCLOCK_LAUNCH_PROBE) > probe.tmp; mv probe.tmp probe.txt\"");
+    ::close(leaked);
+    ::unsetenv("TALLYCLOCK_LAUNCH_PROBE");
+    ASSERT_TRUE(waitForFile(dir_ / "probe.txt"));
+    EXPECT_EQ(read(dir_ / "probe.txt"), "0\n1\n2\n/dev/null\n/dev/null\n/dev/null\n" +
+                                            fs::canonical(dir_).string() + "\nprobe value\n");
+}
+
+TEST_F(Launch, ManyLaunchesLeaveNoChildAndNoZombie) {
+    CommandLauncher launcher;
+    for (int i = 0; i < 200; ++i) {
+        launcher.run("true " + std::to_string(i));
+    }
+    // Every process we forked has been reaped already; the programs belong to init.
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        EXPECT_EQ(read(task.path() / "children"), "");
+    }
+}
+
+TEST_F(Launch, MissingProgramIsSilent) {
+    EXPECT_EQ(findProgram("tallyclock-no-such-program"), "");
+    EXPECT_EQ(findProgram("/no/such/dir/prog"), "");
+    EXPECT_FALSE(spawnDetached({"tallyclock-no-such-program", "x"}));
+    EXPECT_FALSE(spawnDetached({}));
+    CommandLauncher launcher;
+    launcher.run("tallyclock-no-such-program arg");
+    launcher.run("/no/such/dir/prog arg");
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+TEST_F(Launch, ProgramsAreFoundAlongPath) {
+    writeScript(dir_ / "bin" / "tallyclock-probe", "touch found.txt");
+    writeScript(dir_ / "here-probe", "true");
+    std::ofstream(dir_ / "bin" / "not-executable") << "x";
+    const std::string oldPath = std::getenv("PATH");
+    // The empty entry is the working directory.
+    ::setenv("PATH", ((dir_ / "bin").string() + "::/usr/bin:/bin").c_str(), 1);
+    EXPECT_EQ(findProgram("tallyclock-probe"), (dir_ / "bin" / "tallyclock-probe").string());
+    EXPECT_EQ(findProgram("here-probe"), "./here-probe");
+    EXPECT_EQ(findProgram("not-executable"), "");
+    EXPECT_EQ(findProgram("sh"), "/usr/bin/sh");
+    CommandLauncher().run("tallyclock-probe with arguments");
+    ::setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_TRUE(waitForFile(dir_ / "found.txt"));
+}
+
+TEST_F(Launch, TextWithoutSpaceGoesToTheOpener) {
+    Words opened;
+    CommandLauncher launcher([&](const std::string& target) { opened.push_back(target); });
+    launcher.run("notes.txt");
+    launcher.run("https://example.invalid/page?a=b");
+    launcher.run("two words");
+    launcher.run("");
+    EXPECT_EQ(opened, (Words{"notes.txt", "https://example.invalid/page?a=b"}));
+}
+
+TEST_F(Launch, DesktopOpenerRunsExecutablesAndHandsTheRestToXdgOpen) {
+    // A stand-in xdg-open that notes what it was asked to open.
+    writeScript(dir_ / "bin" / "xdg-open", "echo \"$1\" >> \"$PWD/opened.log\"");
+    writeScript(dir_ / "job.sh", "touch ran-by-path.txt");
+    writeScript(dir_ / "local.sh", "touch ran-by-name.txt");
+    std::ofstream(dir_ / "notes.txt") << "a document";
+    const std::string oldPath = std::getenv("PATH");
+    ::setenv("PATH", ((dir_ / "bin").string() + ":" + oldPath).c_str(), 1);
+    CommandLauncher launcher;
+    launcher.run((dir_ / "job.sh").string());
+    launcher.run("local.sh");
+    launcher.run("notes.txt");
+    launcher.run("https://example.invalid/");
+    ::setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_TRUE(waitForFile(dir_ / "ran-by-path.txt"));
+    EXPECT_TRUE(waitForFile(dir_ / "ran-by-name.txt"));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (read(dir_ / "opened.log").size() <
+               std::string("notes.txt\nhttps://example.invalid/\n").size() &&
+           std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::string log = read(dir_ / "opened.log");
+    EXPECT_NE(log.find("notes.txt\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("https://example.invalid/\n"), std::string::npos) << log;
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "platform/AlarmSound.h"
+#include "platform/SoundPlayer.h"
+#include "platform/SoundRecorder.h"
+
+using tallyclock::AlarmSound;
+using tallyclock::SoundPlayer;
+using tallyclock::SoundRecorder;
+using tallyclock::SoundThemeDirs;
+
+namespace {
+
+constexpr int kRate = SoundRecorder::kRate;
+const QString kThemeFolder = "/usr/share/sounds/freedesktop/stereo/";
+
+// A Vorbis file's length from its last page's granule position and its sample rate.
+double oggSeconds(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t page = data.rfind("OggS");
+    const std::size_t head = data.find("\x01vorbis");
+    if (page == std::string::npos || head == std::string::npos || head + 16 > data.size()) {
+        return 0;
+    }
+    std::uint64_t granule = 0;
+    std::uint32_t rate = 0;
+    std::memcpy(&granule, data.data() + page + 6, sizeof granule);
+    std::memcpy(&rate, data.data() + head + 12, sizeof rate);
+    return rate != 0 ? static_cast<double>(granule) / rate : 0;
+}
+
+// Runs the event loop until the condition holds or the deadline passes.
+bool waitFor(const std::function<bool()>& condition, int deadlineMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > deadlineMs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Frequency of the last `seconds` of a recording, from its zero crossings.
+double tailFrequency(const std::vector<std::int16_t>& samples, double seconds) {
+    const auto count = static_cast<std::size_t>(seconds * kRate);
+    if (samples.size() < count + 1) {
+        return 0;
+    }
+    int crossings = 0;
+    for (std::size_t i = samples.size() - count; i < samples.size(); ++i) {
+        if ((samples[i - 1] < 0) != (samples[i] < 0)) {
+            ++crossings;
+        }
+    }
+    return crossings / (2.0 * seconds);
+}
+
+class SoundTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "platform_sound_tests";
+        static char* argv[] = {name, nullptr};
+        if (QCoreApplication::instance() == nullptr) {
+            new QCoreApplication(argc, argv);
+        }
+    }
+
+    // A sine tone as a WAV file in the test's folder.
+    QString tone(const QString& name, double frequency, double seconds) {
+        std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * kRate));
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            samples[i] = static_cast<std::int16_t>(
+                12000 * std::sin(2 * M_PI * frequency * static_cast<double>(i) / kRate));
+        }
+        const QString path = dir_.filePath(name);
+        EXPECT_TRUE(tallyclock::writeWavFile(path.toStdString(), samples, kRate));
+        return path;
+    }
+
+    // Theme files come from the installed theme only, whatever the user has.
+    static SoundThemeDirs systemTheme() {
+        return SoundThemeDirs::fromValues("/nonexistent", "/usr/share", nullptr);
+    }
+
+    // Seconds that a file decodes to, measured through a recorder that does not wait.
+    static double decodedSeconds(const QString& path) {
+        SoundRecorder recorder(false);
+        SoundPlayer player(&recorder, systemTheme());
+        player.playFile(path, false);
+        EXPECT_TRUE(waitFor([&] { return !player.isPlaying(); }, 5000));
+        return recorder.recordedSeconds();
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(SoundTest, WavPlayedOnceRecordsItsLength) {
+    const QString path = tone("once.wav", 500, 0.5);
+    SoundRecorder recorder(false);
+    SoundPlayer player(&recorder, systemTheme());
+    int finished = 0;
+    QObject::connect(&player, &SoundPlayer::finished, [&] { ++finished; });
+    player.playFile(path, false);
+    EXPECT_TRUE(player.isPlaying());
+    EXPECT_EQ(player.currentFile(), path);
+    ASSERT_TRUE(waitFor([&] { return finished > 0; }, 5000));
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_NEAR(recorder.recordedSeconds(), 0.5, 0.01);
+    EXPECT_NEAR(tailFrequency(recorder.samples(), 0.3), 500, 10);
+    EXPECT_EQ(finished, 1);
+
+    // The recording can be kept as a file, here simply the same tone again.
+    const QString copy = dir_.filePath("copy.wav");
+    ASSERT_TRUE(recorder.writeWav(copy.toStdString()));
+    EXPECT_NEAR(decodedSeconds(copy), 0.5, 0.01);
+}
+
+TEST_F(SoundTest, LoopOfThreeSecondsRecordsThreeSecondsThenStops) {
+    const QString path = tone("short.wav", 400, 0.25);  // restarted twelve times
+    SoundRecorder recorder;
+    SoundPlayer player(&recorder, systemTheme());
+    AlarmSound alarm(player);
+    alarm.playFile(path, 3);
+    EXPECT_TRUE(alarm.timerActive());
+    EXPECT_EQ(alarm.timerIntervalMs(), 3000);
+    EXPECT_TRUE(player.isLooping());
+    ASSERT_TRUE(waitFor([&] { return !player.isPlaying(); }, 6000));
+    EXPECT_FALSE(alarm.timerActive());
+    const double recorded = recorder.recordedSeconds();
+    EXPECT_NEAR(recorded, 3.0, 0.35);
+    EXPECT_NEAR(tailFrequency(recorder.samples(), 1.0), 400, 10);  // seamless: no gaps
+    waitFor([] { return false; }, 200);
+    EXPECT_NEAR(recorder.recordedSeconds(), recorded, 0.05);
+}
+
+TEST_F(SoundTest, SecondSoundStopsTheFirstAndItsTimer) {
+    const QString first = tone("first.wav", 300, 0.2);
+    const QString second = tone("second.wav", 1000, 0.4);
+    SoundRecorder recorder;
+    SoundPlayer player(&recorder, systemTheme());
+    AlarmSound alarm(player);
+    alarm.playFile(first, 10);
+    ASSERT_TRUE(waitFor([&] { return recorder.recordedSeconds() >= 0.3; }, 3000));
+    const double before = recorder.recordedSeconds();
+    alarm.playFile(second, 0);  // once: no timer is left from the first
+    EXPECT_FALSE(alarm.timerActive());
+    EXPECT_EQ(player.currentFile(), second);
+    ASSERT_TRUE(waitFor([&] { return !player.isPlaying(); }, 3000));
+    EXPECT_NEAR(recorder.recordedSeconds() - before, 0.4, 0.15);
+    EXPECT_NEAR(tailFrequency(recorder.samples(), 0.2), 1000, 20);
+    const double after = recorder.recordedSeconds();
+    waitFor([] { return false; }, 200);
+    EXPECT_NEAR(recorder.recordedSeconds(), after, 0.02);  // the first loop does not come back
+}
+
+TEST_F(SoundTest, SecondLoopReplacesTheTimerAndStopEndsAtOnce) {
+    const QString first = tone("first.wav", 300, 0.2);
+    const QString second = tone("second.wav", 800, 0.2);
+    SoundRecorder recorder;
+    SoundPlayer player(&recorder, systemTheme());
+    AlarmSound alarm(player);
+    alarm.playFile(first, 10);
+    ASSERT_TRUE(waitFor([&] { return recorder.recordedSeconds() >= 0.2; }, 3000));
+    const double before = recorder.recordedSeconds();
+    alarm.playAlias("nothing", 0);  // replaced by the default sound, once
+    alarm.playFile(second, 1);
+    EXPECT_EQ(alarm.timerIntervalMs(), 1000);
+    ASSERT_TRUE(waitFor([&] { return !player.isPlaying(); }, 4000));
+    EXPECT_NEAR(recorder.recordedSeconds() - before, 1.0, 0.3);
+    EXPECT_NEAR(tailFrequency(recorder.samples(), 0.5), 800, 15);
+
+    alarm.playFile(first, 10);
+    ASSERT_TRUE(
+        waitFor([&] { return player.isPlaying() && recorder.recordedSeconds() > 0; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return recorder.recordedSeconds() >= before + 1.3; }, 3000));
+    alarm.stop();
+    EXPECT_FALSE(alarm.timerActive());
+    EXPECT_FALSE(player.isPlaying());
+    const double stopped = recorder.recordedSeconds();
+    waitFor([] { return false; }, 200);
+    EXPECT_NEAR(recorder.recordedSeconds(), stopped, 0.02);
+}
+
+TEST_F(SoundTest, UnplayableFilesPlayTheBellOnce) {
+    const QString bell = kThemeFolder + "bell.oga";
+    const double bellSeconds = oggSeconds(bell);
+    ASSERT_GT(bellSeconds, 0.1);
+    { std::ofstream(dir_.filePath("noise.wav").toStdString()) << "this is no sound at all\n"; }
+    for (const QString& path :
+         {dir_.filePath("missing.wav"), dir_.filePath("noise.wav"), dir_.path(), QString()}) {
+        SCOPED_TRACE(path.toStdString());
+        SoundRecorder recorder(false);
+        SoundPlayer player(&recorder, systemTheme());
+        QStringList started;
+        QObject::connect(&player, &SoundPlayer::started, [&](const QString& f) { started << f; });
+        player.playFile(path, true);  // a loop that cannot play still rings only once
+        ASSERT_TRUE(waitFor([&] { return !player.isPlaying(); }, 5000));
+        EXPECT_EQ(started.value(started.size() - 1), bell);
+        EXPECT_NEAR(recorder.recordedSeconds(), bellSeconds, 0.01);
+    }
+}
+
+TEST_F(SoundTest, NothingToPlayWithoutTheDefaultSoundEndsSilently) {
+    SoundRecorder recorder(false);
+    SoundPlayer player(&recorder, SoundThemeDirs{});
+    int finished = 0;
+    QObject::connect(&player, &SoundPlayer::finished, [&] { ++finished; });
+    player.playFile(dir_.filePath("missing.wav"), true);
+    ASSERT_TRUE(waitFor([&] { return finished > 0; }, 2000));
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_EQ(recorder.recordedSeconds(), 0);
+}
+
+TEST_F(SoundTest, EachAliasPlaysItsThemeSound) {
+    const std::vector<std::pair<QString, QString>> table = {
+        {".Default", "bell"},
+        {"SystemAsterisk", "dialog-information"},
+        {"SystemQuestion", "window-question"},
+        {"SystemExclamation", "dialog-warning"},
+        {"SystemHand", "dialog-error"},
+        {"NoSuchAlias", "bell"},
+    };
+    for (const auto& [alias, name] : table) {
+        SCOPED_TRACE(alias.toStdString());
+        const QString file = kThemeFolder + name + ".oga";
+        const double expected = oggSeconds(file);
+        ASSERT_GT(expected, 0.05);
+        SoundRecorder recorder(false);
+        SoundPlayer player(&recorder, systemTheme());
+        QString started;
+        QObject::connect(&player, &SoundPlayer::started, [&](const QString& f) { started = f; });
+        player.playAlias(alias, false);
+        EXPECT_EQ(player.currentFile(), file);
+        ASSERT_TRUE(waitFor([&] { return !player.isPlaying(); }, 5000));
+        EXPECT_EQ(started, file);
+        EXPECT_NEAR(recorder.recordedSeconds(), expected, 0.01);
+    }
+}
+
+}  // namespace
