@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "settings/TimerSetting.h"
+
+namespace tallyclock {
+
+struct AppOptions;
+
+// The outside world of the alarm actions; the user interface adapts it to the
+// sound player, the process launcher, the shell and the speech engine. Every
+// call is fire-and-forget: failures stay silent.
+class AlarmOutputs {
+  public:
+    enum class SoundSource {
+        File,         // a sound file path
+        SystemAlias,  // a system sound alias such as ".Default" or "SystemHand"
+    };
+
+    virtual ~AlarmOutputs() = default;
+
+    // Disarms the sound-stop timer (102) and ends whatever alarm sound plays.
+    virtual void stopSound() = 0;
+    // Arms the sound-stop timer (102); when it expires the sound is stopped.
+    virtual void armSoundStopTimer(std::int64_t milliseconds) = 0;
+    // Plays asynchronously, once or in a loop; an unplayable sound plays the
+    // default sound.
+    virtual void playSound(std::string_view sound, SoundSource source, bool loop) = 0;
+    // Starts the command line as a detached process (no shell, nobody waits).
+    virtual void runCommand(std::string_view commandLine) = 0;
+    // Opens a document, folder or URL with the desktop's default handler.
+    virtual void shellOpen(std::string_view target) = 0;
+    // Speaks the text, ending what is still spoken; nothing without an engine.
+    virtual void speak(std::u16string_view text) = 0;
+};
+
+// Where a row's tick sends the alarms that are due.
+class AlarmHandler {
+  public:
+    virtual ~AlarmHandler() = default;
+    virtual void fireAlarm(const AlarmEntry& alarm, std::string_view displayText) = 0;
+};
+
+// The voice text of an alarm: the display text put in place of the first
+// "{%N}" (or, without one, the first "{%n}"), its trailing unit replaced by the
+// configured word. A text without a placeholder comes back unchanged.
+std::string composeVoiceText(std::string_view alarmText, std::string_view displayText,
+                             const AppOptions& options);
+
+// UTF-8 to UTF-16; a malformed byte becomes U+FFFD.
+std::u16string utf8ToUtf16(std::string_view text);
+
+// Carries out one alarm: a command whatever the sound switch; sounds and voice
+// only with the sound switch on; nothing for an empty text or an unknown kind.
+void fireAlarm(const AppOptions& options, AlarmOutputs& outputs, const AlarmEntry& alarm,
+               std::string_view displayText);
+
+// The handler the main window gives its rows: fireAlarm with its options and
+// outputs. The options are read at each alarm, so switching sound takes effect
+// at once.
+class AlarmActions final : public AlarmHandler {
+  public:
+    AlarmActions(const AppOptions& options, AlarmOutputs& outputs)
+        : options_(options), outputs_(outputs) {}
+    void fireAlarm(const AlarmEntry& alarm, std::string_view displayText) override {
+        tallyclock::fireAlarm(options_, outputs_, alarm, displayText);
+    }
+
+  private:
+    const AppOptions& options_;
+    AlarmOutputs& outputs_;
+};
+
+}  // namespace tallyclock

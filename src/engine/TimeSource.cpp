@@ -1,0 +1,11 @@
+#include "TimeSource.h"
+
+#include <ctime>
+
+namespace tallyclock {
+
+Instant SystemTimeSource::now() const {
+    return static_cast<Instant>(std::time(nullptr));
+}
+
+}  // namespace tallyclock

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tallyclock {
+
+// Seconds since 1970-01-01 UTC, as time() gives them.
+using Instant = std::int64_t;
+
+// Where the engine reads the current instant; tests drive a fake one.
+class TimeSource {
+  public:
+    virtual ~TimeSource() = default;
+    virtual Instant now() const = 0;
+};
+
+class SystemTimeSource final : public TimeSource {
+  public:
+    Instant now() const override;
+};
+
+// A clock that moves only when told to. It counts milliseconds so that a test
+// can step it like the tick timer does; now() drops the fraction as time() does.
+class FakeTimeSource final : public TimeSource {
+  public:
+    explicit FakeTimeSource(Instant start = 0) : millis_(start * 1000) {}
+
+    Instant now() const override {
+        return millis_ >= 0 ? millis_ / 1000 : -((-millis_ + 999) / 1000);
+    }
+    std::int64_t nowMillis() const { return millis_; }
+    void set(Instant seconds) { millis_ = seconds * 1000; }
+    void setMillis(std::int64_t millis) { millis_ = millis; }
+    void advance(std::int64_t seconds) { millis_ += seconds * 1000; }
+    void advanceMillis(std::int64_t millis) { millis_ += millis; }
+
+  private:
+    std::int64_t millis_;
+};
+
+}  // namespace tallyclock

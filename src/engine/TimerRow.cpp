@@ -1,0 +1,352 @@
+#include "TimerRow.h"
+
+#include <ctime>
+#include <string>
+
+#include "AlarmActions.h"
+#include "RowView.h"
+#include "settings/TextHelpers.h"
+#include "settings/TimerSettingStore.h"
+
+namespace tallyclock {
+
+namespace {
+
+constexpr std::int64_t kDaySeconds = 86400;
+// The combo box text is read with room for 63 characters.
+constexpr std::size_t kNameLength = 63;
+constexpr std::string_view kColon = "：";  // U+FF1A
+constexpr char kSign[2] = {' ', '-'};
+
+std::tm localTime(Instant instant) {
+    const std::time_t t = static_cast<std::time_t>(instant);
+    std::tm broken{};
+    ::localtime_r(&t, &broken);
+    return broken;
+}
+
+std::int64_t secondOfDay(const std::tm& broken) {
+    return broken.tm_hour * 3600 + broken.tm_min * 60 + broken.tm_sec;
+}
+
+// The instant of the local time of day `secs` on the day of `now`, moved by
+// `dayShift` calendar days. Whether daylight saving time applies is left to
+// mktime, so a time on the other side of a change that day comes out right.
+Instant localTimeOfDay(Instant now, std::int32_t secs, int dayShift) {
+    std::tm broken = localTime(now);
+    broken.tm_hour = secs / 3600;
+    broken.tm_min = (secs % 3600) / 60;
+    broken.tm_sec = secs % 60;
+    broken.tm_mday += dayShift;
+    broken.tm_isdst = -1;
+    return static_cast<Instant>(std::mktime(&broken));
+}
+
+// Appends to a fixed buffer and keeps it zero-terminated; never allocates.
+class TextWriter {
+  public:
+    explicit TextWriter(std::array<char, 64>& buffer) : buffer_(buffer) { buffer_.fill('\0'); }
+
+    void put(char c) {
+        if (length_ + 1 < buffer_.size())
+            buffer_[length_++] = c;
+    }
+    void put(std::string_view text) {
+        for (char c : text)
+            put(c);
+    }
+    void number(std::uint64_t value) {
+        char digits[20];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        while (n > 0)
+            put(digits[--n]);
+    }
+    // At least two digits, as "%02d".
+    void twoDigits(std::uint64_t value) {
+        if (value < 10)
+            put('0');
+        number(value);
+    }
+    std::size_t length() const { return length_; }
+
+  private:
+    std::array<char, 64>& buffer_;
+    std::size_t length_ = 0;
+};
+
+bool isDue(std::int64_t lateBy) {
+    return lateBy == 0 || lateBy == 1;
+}
+
+}  // namespace
+
+TimerRow::TimerRow(int index, const SettingsStore& store, RowView& view, AlarmHandler& alarms)
+    : store_(store), view_(view), alarmHandler_(alarms), index_(index) {
+    alarms_.reserve(kMaxAlarms + 1);
+    alarms_.push_back(AlarmEntry{kEndMarkerAscending, '\0', 0, {}});
+}
+
+void TimerRow::applyCommand(Instant now, int commandId) {
+    int effective = commandId;
+    const int state = static_cast<int>(state_);
+    switch (commandId) {
+        case command::kStartStopToggle:
+            effective = state > 0 ? command::kStop : command::kStart;
+            break;
+        case command::kPauseToggle:
+            effective = state == 2 ? command::kPause : command::kRestart;
+            break;
+        case command::kRowButton:
+            effective = state == 1   ? command::kStop
+                        : state == 2 ? command::kPause
+                        : state == 3 ? command::kRestart
+                                     : command::kStart;
+            break;
+        default:
+            break;
+    }
+    switch (effective) {
+        case command::kStart:
+            start(now);
+            break;
+        case command::kStop:
+            stop();
+            break;
+        case command::kPause:
+            pause(now);
+            break;
+        case command::kRestart:
+            restart(now);
+            break;
+        default:
+            break;
+    }
+}
+
+void TimerRow::start(Instant now) {
+    view_.setMenuItem(command::kStartStopToggle + index_, rowtext::kMenuStop, true);
+    std::string name = view_.comboText(index_);
+    utf8Truncate(name, kNameLength);
+    view_.setComboEnabled(index_, false);
+
+    TimerSetting setting = loadTimerSetting(store_, name);
+    type_ = setting.type;
+    type2_ = setting.type2;
+    const std::int32_t secs = setting.time;
+    fmt_ = setting.fmt;
+    overtime_ = false;
+
+    if (type_ == Clock) {
+        // A clock behind by secs runs as one a day minus secs ahead.
+        baseTime_ = type2_ == 1 ? secs : kDaySeconds - secs;
+        if (setting.type3 && fmt_ == HMS)
+            fmt_ = AmPm;
+        state_ = RowState::Running;
+        view_.setButtonText(index_, rowtext::kButtonStop);
+    } else if (type2_ == 1) {
+        baseTime_ = localTimeOfDay(now, secs, 0);
+        // "In the past": a start time that has not passed yet today is yesterday's.
+        if (type_ == Elapsed && setting.type3 && baseTime_ >= now)
+            baseTime_ = localTimeOfDay(now, secs, -1);
+        state_ = RowState::Running;
+        view_.setButtonText(index_, rowtext::kButtonStop);
+    } else {
+        baseTime_ = type_ == Elapsed ? now : now + secs;
+        state_ = RowState::RunningPausable;
+        view_.setButtonText(index_, rowtext::kButtonPause);
+        view_.setMenuItemEnabled(command::kPauseToggle + index_, true);
+    }
+
+    loadAlarms(std::move(setting.alarms));
+
+    alarmCursor_ = 0;
+    if (type_ == Clock) {
+        // Alarms already past today are skipped; entry 0 is left to the tick.
+        const std::int64_t g = secondOfDay(localTime(now));
+        while (static_cast<std::size_t>(alarmCursor_) + 1 < alarmCount_ &&
+               alarms_[alarmCursor_ + 1].time <= g)
+            ++alarmCursor_;
+    }
+}
+
+void TimerRow::loadAlarms(std::vector<AlarmEntry>&& alarms) {
+    if (alarms.size() > kMaxAlarms)
+        alarms.resize(kMaxAlarms);
+    alarms_ = std::move(alarms);
+    alarms_.reserve(kMaxAlarms + 1);
+    alarmCount_ = alarms_.size();
+    const std::int32_t marker = type_ == Remaining ? kEndMarkerDescending : kEndMarkerAscending;
+    alarms_.push_back(AlarmEntry{marker, '\0', 0, {}});
+}
+
+void TimerRow::stop() {
+    state_ = RowState::Stopped;
+    view_.stopAlarmSound();
+    view_.setComboEnabled(index_, true);
+    view_.setButtonText(index_, rowtext::kButtonStart);
+    view_.setMenuItem(command::kStartStopToggle + index_, rowtext::kMenuStart, true);
+    view_.setMenuItem(command::kPauseToggle + index_, rowtext::kMenuPause, false);
+}
+
+void TimerRow::pause(Instant now) {
+    if (state_ != RowState::RunningPausable)
+        return;
+    pausedAt_ = now;
+    state_ = RowState::Paused;
+    view_.setButtonText(index_, rowtext::kButtonRestart);
+    view_.setMenuItem(command::kPauseToggle + index_, rowtext::kMenuRestart, true);
+}
+
+void TimerRow::restart(Instant now) {
+    if (state_ != RowState::Paused)
+        return;
+    // The start (elapsed) or the target (remaining) moves by the pause.
+    baseTime_ += now - pausedAt_;
+    state_ = RowState::RunningPausable;
+    view_.setButtonText(index_, rowtext::kButtonPause);
+    view_.setMenuItem(command::kPauseToggle + index_, rowtext::kMenuPause, true);
+}
+
+void TimerRow::tick(Instant now) {
+    if (state_ != RowState::Running && state_ != RowState::RunningPausable)
+        return;
+
+    if (type_ == Clock) {
+        // The offset is applied to the local time of day, not to the instant,
+        // so a daylight saving change tomorrow does not move today's clock.
+        const std::int64_t c = (secondOfDay(localTime(now)) + baseTime_) % kDaySeconds;
+        formatClock(c);
+        view_.setDisplayText(index_, displayText());
+        scheduleClock(c);
+        return;
+    }
+
+    const std::int64_t c = type_ == Elapsed ? now - baseTime_ : baseTime_ - now;
+    overtime_ = c < 0;
+    formatCounted(overtime_ ? -c : c, overtime_);
+    // An elapsed row past its last alarm (or with none) shows overtime colours.
+    if (type_ == Elapsed && static_cast<std::size_t>(alarmCursor_) >= alarmCount_)
+        overtime_ = true;
+    view_.setDisplayText(index_, displayText());
+    if (type_ == Elapsed) {
+        scheduleElapsed(c);
+    } else {
+        scheduleRemaining(c);
+    }
+}
+
+void TimerRow::formatClock(std::int64_t c) {
+    TextWriter out(display_);
+    const std::int64_t hour = c / 3600;
+    const std::int64_t minute = (c / 60) % 60;
+    const std::int64_t second = c % 60;
+    switch (fmt_) {
+        case HMS:
+            out.twoDigits(hour);
+            out.put(kColon);
+            out.twoDigits(minute);
+            out.put(kColon);
+            out.twoDigits(second);
+            out.put(' ');
+            break;
+        case Hours:
+            out.number(hour);
+            out.put(" hour");
+            break;
+        case Minutes:
+            out.number(hour * 60 + minute);
+            out.put(" min");
+            break;
+        case Seconds:
+            out.number(c);
+            out.put(" sec");
+            break;
+        default:
+            // The 12-hour clock with the C locale's AM/PM in lower case.
+            out.put(hour < 12 ? "am" : "pm");
+            out.twoDigits(hour % 12 == 0 ? 12 : hour % 12);
+            out.put(kColon);
+            out.twoDigits(minute);
+            out.put(kColon);
+            out.twoDigits(second);
+            break;
+    }
+    displayLength_ = out.length();
+}
+
+void TimerRow::formatCounted(std::int64_t v, bool overtime) {
+    TextWriter out(display_);
+    out.put(kSign[overtime ? 1 : 0]);
+    const auto value = static_cast<std::uint64_t>(v);
+    if (fmt_ == HMS) {
+        out.twoDigits(value / 3600);
+        out.put(kColon);
+        out.twoDigits((value / 60) % 60);
+        out.put(kColon);
+        out.twoDigits(value % 60);
+        out.put(' ');
+    } else if (fmt_ == Hours && value >= 3600) {
+        out.number(value / 3600);
+        out.put(" hour");
+    } else if (fmt_ <= Minutes && value >= 60) {
+        out.number(value / 60);
+        out.put(" min");
+    } else {
+        out.number(value);
+        out.put(" sec");
+    }
+    displayLength_ = out.length();
+}
+
+void TimerRow::fire(std::size_t entry) {
+    alarmHandler_.fireAlarm(alarms_[entry], displayText());
+}
+
+void TimerRow::scheduleClock(std::int64_t c) {
+    // An alarm at the cursor that lies ahead means midnight has passed (or the
+    // first alarm is still to come): scan the day from the beginning.
+    if (alarmCursor_ >= 0 && alarms_[alarmCursor_].time > c)
+        alarmCursor_ = -1;
+    for (std::size_t k = static_cast<std::size_t>(alarmCursor_ + 1);
+         k < alarmCount_ && alarms_[k].time <= c; ++k) {
+        // The cursor moves only onto alarms that fire.
+        if (isDue(c - alarms_[k].time)) {
+            fire(k);
+            alarmCursor_ = static_cast<std::int32_t>(k);
+        }
+    }
+}
+
+void TimerRow::scheduleElapsed(std::int64_t c) {
+    auto at = [this] { return static_cast<std::size_t>(alarmCursor_); };
+    if (at() >= alarmCount_ || alarms_[at()].time > c)
+        return;
+    do {
+        if (isDue(c - alarms_[at()].time))
+            fire(at());
+        ++alarmCursor_;
+    } while (at() < alarmCount_ && alarms_[at()].time <= c);
+}
+
+void TimerRow::scheduleRemaining(std::int64_t c) {
+    auto at = [this] { return static_cast<std::size_t>(alarmCursor_); };
+    if (at() >= alarmCount_ || alarms_[at()].time < c)
+        return;
+    do {
+        if (isDue(alarms_[at()].time - c))
+            fire(at());
+        ++alarmCursor_;
+    } while (at() < alarmCount_ && alarms_[at()].time >= c);
+}
+
+void tickRows(const TimeSource& clock, std::span<TimerRow* const> rows) {
+    const Instant now = clock.now();
+    for (TimerRow* row : rows)
+        row->tick(now);
+}
+
+}  // namespace tallyclock

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "TimeSource.h"
+#include "settings/TimerSetting.h"
+
+namespace tallyclock {
+
+class AlarmHandler;
+class RowView;
+class SettingsStore;
+
+// A row counts as running when its state is above 0.
+enum class RowState : std::int8_t {
+    Idle = -1,  // set at start-up; behaves like Stopped
+    Stopped = 0,
+    Running = 1,          // a clock, or a start or end at a time of day; cannot pause
+    RunningPausable = 2,  // counted from the moment of Start
+    Paused = 3,
+};
+
+// Command ids a row handles; the toggles arrive in their row-0 form.
+namespace command {
+inline constexpr int kStart = 301;
+inline constexpr int kStop = 302;
+inline constexpr int kPause = 303;
+inline constexpr int kRestart = 304;
+inline constexpr int kStartStopToggle = 312;  // menu item 312+i
+inline constexpr int kPauseToggle = 324;      // menu item 324+i
+inline constexpr int kSettingCheck = 336;     // menu item 336+i
+inline constexpr int kRowButton = 1021;       // panel button 1021+i
+}  // namespace command
+
+// Button and menu texts of a row.
+namespace rowtext {
+inline constexpr std::string_view kButtonStart = "Start";
+inline constexpr std::string_view kButtonStop = "STOP";
+inline constexpr std::string_view kButtonPause = "PAUSE";
+inline constexpr std::string_view kButtonRestart = "*Restart*";
+inline constexpr std::string_view kMenuStop = "STOP(&S)\tCtrl+S";
+inline constexpr std::string_view kMenuStart = "Start(&S)";
+inline constexpr std::string_view kMenuPause = "PAUSE(&P)";
+inline constexpr std::string_view kMenuRestart = "*Restart*(&P)";
+}  // namespace rowtext
+
+// End markers of the alarm table.
+inline constexpr std::int32_t kEndMarkerAscending = 2147483647;
+inline constexpr std::int32_t kEndMarkerDescending = -2147483647 - 1;
+
+// One of the three rows of the timer panel. It reads its setting from the
+// store at Start and talks to the window system only through its view.
+class TimerRow {
+  public:
+    TimerRow(int index, const SettingsStore& store, RowView& view, AlarmHandler& alarms);
+    TimerRow(const TimerRow&) = delete;
+    TimerRow& operator=(const TimerRow&) = delete;
+
+    // Start, Stop, Pause, Restart and the three toggles; other ids are ignored.
+    void applyCommand(Instant now, int commandId);
+    // Writes the display of a running row and fires the alarms that are due.
+    void tick(Instant now);
+
+    int index() const { return index_; }
+    RowState state() const { return state_; }
+    bool isRunning() const { return static_cast<int>(state_) > 0; }
+    bool overtime() const { return overtime_; }
+
+    // The values taken at Start, and the scheduling position.
+    std::int32_t type() const { return type_; }
+    std::int32_t type2() const { return type2_; }
+    std::int32_t fmt() const { return fmt_; }
+    Instant baseTime() const { return baseTime_; }
+    Instant pausedAt() const { return pausedAt_; }
+    std::int32_t alarmCursor() const { return alarmCursor_; }
+    // The loaded alarms followed by the end marker.
+    std::span<const AlarmEntry> alarmTable() const { return alarms_; }
+    // The text the last tick wrote.
+    std::string_view displayText() const { return {display_.data(), displayLength_}; }
+
+  private:
+    void start(Instant now);
+    void stop();
+    void pause(Instant now);
+    void restart(Instant now);
+    void loadAlarms(std::vector<AlarmEntry>&& alarms);
+
+    std::int64_t countedSecond(Instant now);
+    void formatClock(std::int64_t second);
+    void formatCounted(std::int64_t value, bool overtime);
+    void scheduleClock(std::int64_t second);
+    void scheduleElapsed(std::int64_t second);
+    void scheduleRemaining(std::int64_t second);
+    void fire(std::size_t entry);
+
+    const SettingsStore& store_;
+    RowView& view_;
+    AlarmHandler& alarmHandler_;
+
+    RowState state_ = RowState::Idle;
+    bool overtime_ = false;
+    int index_ = 0;
+    std::int32_t type_ = Clock;
+    std::int32_t type2_ = 0;
+    Instant baseTime_ = 0;
+    std::int32_t fmt_ = HMS;
+    Instant pausedAt_ = 0;
+    std::int32_t alarmCursor_ = 0;
+    std::vector<AlarmEntry> alarms_;  // loaded alarms, then the end marker
+    std::size_t alarmCount_ = 0;      // the index of the end marker
+
+    std::array<char, 64> display_{};
+    std::size_t displayLength_ = 0;
+};
+
+// The main window reads the instant once per tick and gives the same instant
+// to every row, in order.
+void tickRows(const TimeSource& clock, std::span<TimerRow* const> rows);
+
+}  // namespace tallyclock
