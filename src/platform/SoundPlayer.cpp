@@ -16,6 +16,35 @@ constexpr guint kPlayFlagSoftVolume = 0x10;
 
 }  // namespace
 
+struct SoundPlayer::Callbacks {
+    static GstBusSyncReply onSyncMessage(GstBus*, GstMessage* message, gpointer data) {
+        auto* self = static_cast<SoundPlayer*>(data);
+        const GstMessageType type = GST_MESSAGE_TYPE(message);
+        if (type == GST_MESSAGE_ERROR || type == GST_MESSAGE_EOS) {
+            // Runs in whichever thread posted; the answer is handled on the player's thread.
+            const unsigned generation = self->generation_;
+            QMetaObject::invokeMethod(
+                self, [self, generation, type] { self->onBusEvent(generation, type); },
+                Qt::QueuedConnection);
+        }
+        return GST_BUS_DROP;
+    }
+
+    static void onAboutToFinish(GstElement* playbin, gpointer data) {
+        auto* self = static_cast<SoundPlayer*>(data);
+        if (!self->looping_) {
+            return;
+        }
+        std::string uri;
+        {
+            std::lock_guard lock(self->loopMutex_);
+            uri = self->loopUri_;
+        }
+        // Queued as the next stream, it follows the current one without a gap.
+        g_object_set(playbin, "uri", uri.c_str(), nullptr);
+    }
+};
+
 SoundPlayer::SoundPlayer(SoundRecorder* recorder, QObject* parent)
     : SoundPlayer(recorder, SoundThemeDirs::fromEnvironment(), parent) {}
 
@@ -36,10 +65,9 @@ SoundPlayer::SoundPlayer(SoundRecorder* recorder, SoundThemeDirs themeDirs, QObj
             gst_object_unref(sink);
         }
     }
-    g_signal_connect(playbin_, "about-to-finish", G_CALLBACK(&SoundPlayer::onAboutToFinish), this);
+    g_signal_connect(playbin_, "about-to-finish", G_CALLBACK(&Callbacks::onAboutToFinish), this);
     GstBus* bus = gst_element_get_bus(playbin_);
-    gst_bus_set_sync_handler(bus, reinterpret_cast<GstBusSyncHandler>(&SoundPlayer::onSyncMessage),
-                             this, nullptr);
+    gst_bus_set_sync_handler(bus, &Callbacks::onSyncMessage, this, nullptr);
     gst_object_unref(bus);
 }
 
@@ -143,33 +171,6 @@ void SoundPlayer::onBusEvent(unsigned generation, int messageType) {
         playing_ = false;
         emit finished();
     }
-}
-
-int SoundPlayer::onSyncMessage(GstBus*, GstMessage* message, void* data) {
-    auto* self = static_cast<SoundPlayer*>(data);
-    const GstMessageType type = GST_MESSAGE_TYPE(message);
-    if (type == GST_MESSAGE_ERROR || type == GST_MESSAGE_EOS) {
-        // Runs in whichever thread posted; the answer is handled on the player's thread.
-        const unsigned generation = self->generation_;
-        QMetaObject::invokeMethod(
-            self, [self, generation, type] { self->onBusEvent(generation, type); },
-            Qt::QueuedConnection);
-    }
-    return GST_BUS_DROP;
-}
-
-void SoundPlayer::onAboutToFinish(GstElement* playbin, void* data) {
-    auto* self = static_cast<SoundPlayer*>(data);
-    if (!self->looping_) {
-        return;
-    }
-    std::string uri;
-    {
-        std::lock_guard lock(self->loopMutex_);
-        uri = self->loopUri_;
-    }
-    // Queued as the next stream, it follows the current one without a gap.
-    g_object_set(playbin, "uri", uri.c_str(), nullptr);
 }
 
 }  // namespace tallyclock

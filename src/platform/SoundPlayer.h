@@ -10,8 +10,6 @@
 #include "platform/SoundTheme.h"
 
 typedef struct _GstElement GstElement;
-typedef struct _GstBus GstBus;
-typedef struct _GstMessage GstMessage;
 
 namespace tallyclock {
 
@@ -53,8 +51,8 @@ class SoundPlayer : public QObject {
     void failed();
     void endPipeline();
     void onBusEvent(unsigned generation, int messageType);
-    static int onSyncMessage(GstBus* bus, GstMessage* message, void* self);
-    static void onAboutToFinish(GstElement* playbin, void* self);
+    struct Callbacks;  // GStreamer's entry points, run in its threads
+    friend struct Callbacks;
 
     SoundThemeDirs themeDirs_;
     GstElement* playbin_ = nullptr;

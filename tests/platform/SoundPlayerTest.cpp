@@ -115,6 +115,8 @@ TEST_F(SoundTest, WavPlayedOnceRecordsItsLength) {
     int finished = 0;
     QObject::connect(&player, &SoundPlayer::finished, [&] { ++finished; });
     player.playFile(path, false);
+    // The end comes back through the event loop, never from inside the call.
+    EXPECT_EQ(finished, 0);
     EXPECT_TRUE(player.isPlaying());
     EXPECT_EQ(player.currentFile(), path);
     ASSERT_TRUE(waitFor([&] { return finished > 0; }, 5000));
@@ -135,6 +137,7 @@ TEST_F(SoundTest, LoopOfThreeSecondsRecordsThreeSecondsThenStops) {
     SoundPlayer player(&recorder, systemTheme());
     AlarmSound alarm(player);
     alarm.playFile(path, 3);
+    EXPECT_LT(recorder.recordedSeconds(), 0.5);  // the call does not wait for the sound
     EXPECT_TRUE(alarm.timerActive());
     EXPECT_EQ(alarm.timerIntervalMs(), 3000);
     EXPECT_TRUE(player.isLooping());
