@@ -293,14 +293,14 @@ TEST_F(DaylightSaving, YesterdaysStartTimeAcrossTheChange) {
 TEST_F(DaylightSaving, TimesOfDayThatDoNotExistOrRepeat) {
     RowFixture f;
     const Instant midnight = localInstant(2026, 3, 29, 0, 0, 0);
-    // 02:30 does not exist on the spring day: the time comes out as 03:30 CEST
-    // or 01:30 CET, never outside that hour.
+    // Which instant mktime picks for such a time depends on its earlier calls;
+    // the row takes it as it comes, always within the hour around the change.
+    // 02:30 does not exist on the spring day: 01:30 CET or 03:30 CEST.
     f.start({"2", "1", "9000"}, midnight);
     EXPECT_TRUE(f.row.baseTime() == midnight + 5400 || f.row.baseTime() == midnight + 9000)
         << f.row.baseTime() - midnight;
-    // 02:30 happens twice on the autumn day: one of the two.
-    const Instant autumnMidnight = localInstant(2026, 10, 25, 0, 0, 0);
-    f.start({"2", "1", "9000"}, autumnMidnight);
+    // 02:30 happens twice on the autumn day: the one in CEST or the one in CET.
+    f.start({"2", "1", "9000"}, localInstant(2026, 10, 25, 0, 0, 0));
     EXPECT_TRUE(f.row.baseTime() == 1792888200 || f.row.baseTime() == 1792891800)
         << f.row.baseTime();
 }
