@@ -1,0 +1,67 @@
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QTest>
+
+#include "TallyclockResources.h"
+#include "desktop/BuildConfig.h"
+
+namespace {
+
+// Counts pixels that are not fully transparent.
+int paintedPixels(const QPixmap& pixmap) {
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    return count;
+}
+
+}  // namespace
+
+class ResourcesTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { tallyclock::initResources(); }
+
+    void iconsRender_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("idle") << QString::fromLatin1(tallyclock::kIdleIconPath);
+        QTest::newRow("running") << QString::fromLatin1(tallyclock::kRunningIconPath);
+        QTest::newRow("application") << QString::fromLatin1(tallyclock::kAppIconPath);
+    }
+
+    void iconsRender() {
+        QFETCH(QString, path);
+        const QIcon icon(path);
+        QVERIFY(!icon.isNull());
+        for (int size : {16, 32}) {
+            const QPixmap pixmap = icon.pixmap(size, size);
+            QCOMPARE(pixmap.size(), QSize(size, size));
+            QVERIFY2(paintedPixels(pixmap) > size * size / 4, qPrintable(path));
+        }
+    }
+
+    void iconsByResourceId() {
+        QVERIFY(!tallyclock::iconResource(1).isNull());
+        QVERIFY(!tallyclock::iconResource(51).isNull());
+        QVERIFY(tallyclock::iconResource(2).isNull());
+        // Idle and running must look different.
+        const QImage idle = tallyclock::iconResource(1).pixmap(16, 16).toImage();
+        const QImage running = tallyclock::iconResource(51).pixmap(16, 16).toImage();
+        QVERIFY(idle != running);
+        tallyclock::initResources();  // a second call is harmless
+        QVERIFY(!tallyclock::iconResource(1).isNull());
+    }
+
+    void buildConfig() {
+        QCOMPARE(QString::fromLatin1(tallyclock::kVersion), QStringLiteral("1.02"));
+        QVERIFY(QUrl(QString::fromUtf8(tallyclock::kHelpUrl)).isValid());
+        QVERIFY(!QString::fromUtf8(tallyclock::kHomePageUrl).isEmpty());
+    }
+};
+
+QTEST_MAIN(ResourcesTest)
+#include "ResourcesTest.moc"
