@@ -50,9 +50,6 @@ class AlarmHandler {
 std::string composeVoiceText(std::string_view alarmText, std::string_view displayText,
                              const AppOptions& options);
 
-// UTF-8 to UTF-16; a malformed byte becomes U+FFFD.
-std::u16string utf8ToUtf16(std::string_view text);
-
 // Carries out one alarm: a command whatever the sound switch; sounds and voice
 // only with the sound switch on; nothing for an empty text or an unknown kind.
 void fireAlarm(const AppOptions& options, AlarmOutputs& outputs, const AlarmEntry& alarm,

@@ -195,15 +195,6 @@ TEST(VoiceComposition, NothingIsCutWhateverTheLengths) {
               kana + " 5 " + f.options.minuteWord + kana);
 }
 
-TEST(Utf16, ConvertsAndReplacesMalformedBytes) {
-    EXPECT_EQ(utf8ToUtf16("a：\u3000"), u"a：\u3000");
-    EXPECT_EQ(utf8ToUtf16("\xF0\x9F\x94\x94!"), u"\U0001F514!");
-    EXPECT_EQ(utf8ToUtf16("a\xFF"
-                          "b\xE3\x81"),
-              u"a\uFFFDb\uFFFD\uFFFD");
-    EXPECT_EQ(utf8ToUtf16("\xC0\xAF\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD");
-}
-
 TEST(AlarmActions, RowsReachTheOutputsThroughTheHandler) {
     OptionsFixture f;
     RecordingOutputs out;

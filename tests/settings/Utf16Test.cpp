@@ -1,4 +1,4 @@
-#include "speech/Utf16.h"
+#include "settings/Utf16.h"
 
 #include <gtest/gtest.h>
 
