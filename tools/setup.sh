@@ -18,7 +18,7 @@ packages=(
   g++ cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   # user interface
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n
   fonts-ipafont-gothic xvfb xauth xdg-utils
   # sound
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
