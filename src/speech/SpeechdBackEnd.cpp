@@ -1,0 +1,331 @@
+#include "speech/SpeechdBackEnd.h"
+
+#include <fcntl.h>
+#include <libspeechd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "speech/JapaneseReading.h"
+#include "speech/SpeechText.h"
+
+extern char** environ;
+
+namespace tallyclock {
+
+namespace {
+
+// The client library writes to the service's socket; should the service go
+// away, a write must not kill the program with SIGPIPE. The signal is held
+// back on this thread for the call and any that came is discarded.
+class SigpipeGuard {
+  public:
+    SigpipeGuard() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+    }
+    ~SigpipeGuard() {
+        if (!wasPending_) {
+            timespec zero{0, 0};
+            while (sigtimedwait(&pipe_, nullptr, &zero) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    }
+    SigpipeGuard(const SigpipeGuard&) = delete;
+    SigpipeGuard& operator=(const SigpipeGuard&) = delete;
+
+  private:
+    sigset_t pipe_;
+    sigset_t old_;
+    bool wasPending_ = false;
+};
+
+SPDConnection* connectTo(SPDConnectionAddress* address) {
+    char* error = nullptr;
+    SPDConnection* c =
+        spd_open2("tallyclock", "speech", nullptr, SPD_MODE_SINGLE, address, 0, &error);
+    std::free(error);
+    return c;
+}
+
+SPDConnection* connectToSocket(const std::string& path) {
+    SPDConnectionAddress address{};
+    address.method = SPD_METHOD_UNIX_SOCKET;
+    address.unix_socket_name = const_cast<char*>(path.c_str());
+    return connectTo(&address);
+}
+
+// Starts the service the way its own autospawn does, but without waiting on
+// it unboundedly: the caller polls the socket until its deadline.
+pid_t spawnService(const std::string& socketPath) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::string pathArg = socketPath;
+    char a0[] = "speech-dispatcher";
+    char a1[] = "--spawn";
+    char a2[] = "--communication-method";
+    char a3[] = "unix_socket";
+    char a4[] = "--socket-path";
+    char* argv[] = {a0, a1, a2, a3, a4, pathArg.data(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, "speech-dispatcher", &actions, nullptr, argv, environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+SPDConnection* connectOrStart(const SpeechdOptions& options) {
+    std::string path = options.socketPath;
+    if (path.empty()) {
+        char* error = nullptr;
+        SPDConnectionAddress* address = spd_get_default_address(&error);
+        std::free(error);
+        if (!address)
+            return nullptr;
+        if (address->method != SPD_METHOD_UNIX_SOCKET || !address->unix_socket_name) {
+            SPDConnection* c = connectTo(address);
+            SPDConnectionAddress__free(address);
+            return c;
+        }
+        path = address->unix_socket_name;
+        SPDConnectionAddress__free(address);
+    }
+    if (SPDConnection* c = connectToSocket(path))
+        return c;
+    if (!options.autospawn)
+        return nullptr;
+    pid_t child = spawnService(path);
+    if (child < 0)
+        return nullptr;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(options.startTimeoutMs);
+    bool reaped = false;
+    SPDConnection* c = nullptr;
+    while (!c && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!reaped && waitpid(child, nullptr, WNOHANG) == child)
+            reaped = true;
+        c = connectToSocket(path);
+    }
+    if (!reaped)
+        waitpid(child, nullptr, WNOHANG);
+    return c;
+}
+
+SPDConnection* conn(void* handle) {
+    return static_cast<SPDConnection*>(handle);
+}
+
+// The service's values for the settings: speed and pitch unchanged, bounded.
+std::int32_t bounded(std::int32_t value) {
+    return std::clamp(value, kSpeechdMin, kSpeechdMax);
+}
+
+}  // namespace
+
+std::int32_t speechdVolumeFromPercent(std::int32_t percent) {
+    return std::clamp(percent, 0, 100) * 2 - 100;
+}
+
+std::int32_t percentFromSpeechdVolume(std::int32_t volume) {
+    return (bounded(volume) + 100) / 2;
+}
+
+std::unique_ptr<SpeechdConnection> SpeechdConnection::open(const SpeechdOptions& options) {
+    SigpipeGuard guard;
+    SPDConnection* c = connectOrStart(options);
+    if (!c)
+        return nullptr;
+    return std::unique_ptr<SpeechdConnection>(new SpeechdConnection(c));
+}
+
+SpeechdConnection::~SpeechdConnection() {
+    SigpipeGuard guard;
+    spd_close(conn(handle_));
+}
+
+std::vector<SpeechdVoice> SpeechdConnection::voices() {
+    SigpipeGuard guard;
+    std::vector<SpeechdVoice> out;
+    SPDVoice** list = spd_list_synthesis_voices(conn(handle_));
+    for (int i = 0; list && list[i]; ++i) {
+        const SPDVoice* v = list[i];
+        out.push_back(
+            {v->name ? v->name : "", v->language ? v->language : "", v->variant ? v->variant : ""});
+    }
+    if (list)
+        free_spd_voices(list);
+    return out;
+}
+
+bool SpeechdConnection::setVoice(const std::string& name) {
+    SigpipeGuard guard;
+    return spd_set_synthesis_voice(conn(handle_), name.c_str()) == 0;
+}
+
+bool SpeechdConnection::setRate(std::int32_t rate) {
+    SigpipeGuard guard;
+    return spd_set_voice_rate(conn(handle_), bounded(rate)) == 0;
+}
+
+bool SpeechdConnection::setVolume(std::int32_t volume) {
+    SigpipeGuard guard;
+    return spd_set_volume(conn(handle_), bounded(volume)) == 0;
+}
+
+bool SpeechdConnection::setPitch(std::int32_t pitch) {
+    SigpipeGuard guard;
+    return spd_set_voice_pitch(conn(handle_), bounded(pitch)) == 0;
+}
+
+std::int32_t SpeechdConnection::rate() {
+    SigpipeGuard guard;
+    return spd_get_voice_rate(conn(handle_));
+}
+
+std::int32_t SpeechdConnection::volume() {
+    SigpipeGuard guard;
+    return spd_get_volume(conn(handle_));
+}
+
+std::int32_t SpeechdConnection::pitch() {
+    SigpipeGuard guard;
+    return spd_get_voice_pitch(conn(handle_));
+}
+
+int SpeechdConnection::say(const std::string& utf8) {
+    SigpipeGuard guard;
+    return spd_say(conn(handle_), SPD_TEXT, utf8.c_str());
+}
+
+bool SpeechdConnection::cancel() {
+    SigpipeGuard guard;
+    return spd_cancel(conn(handle_)) == 0;
+}
+
+std::unique_ptr<SpeechdBackEnd> SpeechdBackEnd::create(const SpeechSettings& settings,
+                                                       const SpeechdOptions& options) {
+    std::unique_ptr<SpeechdConnection> connection = SpeechdConnection::open(options);
+    if (!connection)
+        return nullptr;
+    std::vector<SpeechdVoice> voices = connection->voices();
+    const SpeechdVoice* chosen = nullptr;
+    if (!settings.voiceName.empty()) {
+        for (const SpeechdVoice& v : voices) {
+            if (equalsIgnoringAsciiCase(v.name, settings.voiceName)) {
+                chosen = &v;
+                break;
+            }
+        }
+    }
+    if (!chosen) {
+        std::string wanted = userInterfaceLanguage();
+        if (wanted.empty())
+            wanted = "ja";
+        for (const std::string& language : {wanted, std::string("ja")}) {
+            for (const SpeechdVoice& v : voices) {
+                if (!chosen && primaryLanguage(v.language) == language)
+                    chosen = &v;
+            }
+        }
+    }
+    std::unique_ptr<SpeechdBackEnd> made(new SpeechdBackEnd(std::move(connection)));
+    // Without any voice the service keeps its own, and the engine still
+    // speaks through it.
+    if (chosen && made->connection_->setVoice(chosen->name)) {
+        made->voiceName_ = chosen->name;
+        made->japanese_ = isJapaneseLanguage(chosen->language);
+    }
+    if (!settings.speedUnset)
+        made->setSpeed(settings.speed);
+    if (!settings.volumeUnset)
+        made->setVolumePercent(settings.volume);
+    if (!settings.pitchUnset)
+        made->setPitch(settings.pitch);
+    return made;
+}
+
+std::int32_t SpeechdBackEnd::speak(std::u16string_view text) {
+    std::string utf8 = utf16ToUtf8(text);
+    if (japanese_)
+        utf8 = japaneseReading(utf8);
+    return connection_->say(utf8) >= 0 ? kSpeechOk : kSpeechFailed;
+}
+
+std::int32_t SpeechdBackEnd::purge() {
+    return connection_->cancel() ? kSpeechOk : kSpeechFailed;
+}
+
+void SpeechdBackEnd::setSpeed(std::int32_t speed) {
+    connection_->setRate(speed);
+}
+
+void SpeechdBackEnd::setVolumePercent(std::int32_t percent) {
+    connection_->setVolume(speechdVolumeFromPercent(percent));
+}
+
+void SpeechdBackEnd::setPitch(std::int32_t pitch) {
+    connection_->setPitch(pitch);
+}
+
+namespace {
+
+SpeechdProbe readValues(SpeechdConnection& connection) {
+    SpeechdProbe p;
+    p.speed = connection.rate();
+    p.speedMin = kSpeechdMin;
+    p.speedMax = kSpeechdMax;
+    p.volumePercent = percentFromSpeechdVolume(connection.volume());
+    p.pitch = connection.pitch();
+    p.pitchMin = kSpeechdMin;
+    p.pitchMax = kSpeechdMax;
+    return p;
+}
+
+}  // namespace
+
+SpeechdProbe SpeechdBackEnd::currentValues() {
+    return readValues(*connection_);
+}
+
+std::optional<std::vector<std::string>> SpeechdBackEnd::listModes(const SpeechdOptions& options) {
+    std::unique_ptr<SpeechdConnection> connection = SpeechdConnection::open(options);
+    if (!connection)
+        return std::nullopt;
+    std::vector<std::string> names;
+    for (const SpeechdVoice& v : connection->voices())
+        names.push_back(v.name);
+    return names;
+}
+
+std::optional<SpeechdProbe> SpeechdBackEnd::probe(std::string_view modeName,
+                                                  const SpeechdOptions& options) {
+    std::unique_ptr<SpeechdConnection> connection = SpeechdConnection::open(options);
+    if (!connection)
+        return std::nullopt;
+    std::vector<SpeechdVoice> voices = connection->voices();
+    auto found = std::find_if(voices.begin(), voices.end(), [&](const SpeechdVoice& v) {
+        return equalsIgnoringAsciiCase(v.name, modeName);
+    });
+    if (found == voices.end())
+        return std::nullopt;
+    connection->setVoice(found->name);
+    return readValues(*connection);
+}
+
+}  // namespace tallyclock
