@@ -1,12 +1,83 @@
+#include <QApplication>
+#include <QEvent>
+#include <QWindow>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 
-#include "settings/ProfileLocation.h"
-#include "settings/SettingsStore.h"
+#include "core/Application.h"
+#include "core/MainFrame.h"
+#include "core/SignalQuitter.h"
 
-// The main window comes next; until then the program only opens its profile.
-int main() {
-    tallyclock::SettingsStore store(tallyclock::defaultProfilePath());
-    std::printf("Tallyclock: profile %s\nThe main window is not built yet; nothing to run.\n",
-                store.filePath().c_str());
-    return 0;
+namespace {
+
+bool hasEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Without a display Qt would abort with a core dump; say what to do instead.
+bool displayAvailable() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string name = platform != nullptr ? platform : "";
+    if (name.empty())
+        return hasEnv("DISPLAY") || hasEnv("WAYLAND_DISPLAY");
+    if (name.rfind("xcb", 0) == 0)
+        return hasEnv("DISPLAY");
+    if (name.rfind("wayland", 0) == 0)
+        return hasEnv("WAYLAND_DISPLAY");
+    return true;
+}
+
+// With TALLYCLOCK_REPORT_MAPPED set, prints the wall-clock time at which the
+// main window is first exposed (for the start-up benchmark).
+class MappedReporter : public QObject {
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose) {
+            if (auto* window = qobject_cast<QWindow*>(watched); window && window->isExposed()) {
+                timespec now{};
+                clock_gettime(CLOCK_REALTIME, &now);
+                std::fprintf(stderr, "tallyclock-mapped %lld.%09ld\n",
+                             static_cast<long long>(now.tv_sec), now.tv_nsec);
+                std::fflush(stderr);
+                qApp->removeEventFilter(this);
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!displayAvailable()) {
+        std::fprintf(stderr,
+                     "tallyclock: no display to open a window on (DISPLAY is not set).\n"
+                     "Start it under a virtual display instead, for example:\n"
+                     "  xvfb-run -a %s\n",
+                     argc > 0 ? argv[0] : "tallyclock");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    MappedReporter reporter;
+    if (hasEnv("TALLYCLOCK_REPORT_MAPPED"))
+        app.installEventFilter(&reporter);
+
+    tallyclock::Application application({});
+    if (!application.initialise() || application.mainFrame() == nullptr) {
+        std::fprintf(stderr, "tallyclock: the main window could not be created.\n");
+        return 1;
+    }
+    tallyclock::MainFrame* frame = application.mainFrame();
+    QObject::connect(frame, &tallyclock::MainFrame::closed, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    // Signals and the end of the desktop session run the ordinary shutdown.
+    tallyclock::SignalQuitter quitter([frame] { frame->shutdown(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, frame, [frame] { frame->shutdown(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, frame,
+                     [frame](QSessionManager&) { frame->shutdown(); });
+    return app.exec();
 }

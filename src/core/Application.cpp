@@ -1,0 +1,139 @@
+#include "core/Application.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include "core/MainFrame.h"
+#include "core/OptionOperations.h"
+#include "core/TrayService.h"
+#include "engine/TimerRow.h"
+#include "settings/OptionKeys.h"
+#include "settings/ProfileLocation.h"
+
+namespace tallyclock {
+
+namespace {
+
+// Runs an action once, just after the window's first expose has been painted.
+class FirstExposeWatcher : public QObject {
+  public:
+    FirstExposeWatcher(QWidget* window, std::function<void()> action)
+        : QObject(window), action_(std::move(action)) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint || event->type() == QEvent::Expose ||
+            event->type() == QEvent::UpdateRequest) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                auto action = std::move(action_);
+                action();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> action_;
+};
+
+}  // namespace
+
+Application::Application(Config config)
+    : config_(std::move(config)), clock_(config_.clock ? config_.clock : &systemClock_) {
+    store_ = std::make_unique<SettingsStore>(config_.profilePath.empty() ? defaultProfilePath()
+                                                                         : config_.profilePath);
+    tray_ = config_.makeTray ? config_.makeTray() : nullptr;
+    if (!tray_)
+        tray_ = std::make_unique<TrayService>();
+    layered_ = std::make_unique<LayeredWindowSupport>();
+    speech_ = std::make_unique<SpeechEngine>();
+    options_ = std::make_unique<AppOptions>(*store_);
+    outputs_ = std::make_unique<DesktopAlarmOutputs>(*speech_, config_.outputs);
+    alarmActions_ = std::make_unique<AlarmActions>(*options_, *outputs_);
+    for (int i = 0; i < 3; ++i)
+        rows_[static_cast<std::size_t>(i)] =
+            std::make_unique<TimerRow>(i, *store_, relay_, *alarmActions_);
+    layered_->load();
+}
+
+Application::~Application() {
+    if (frame_)
+        frame_->shutdown();
+    relay_.setTarget(nullptr);
+    frame_.reset();
+    layered_->unload();
+    // The rows go in the order 2, 1, 0, then the other objects backwards.
+    for (int i = 2; i >= 0; --i)
+        rows_[static_cast<std::size_t>(i)].reset();
+    alarmActions_.reset();
+    outputs_.reset();
+    options_.reset();
+    speech_.reset();
+    layered_.reset();
+    tray_.reset();
+    store_.reset();
+}
+
+bool Application::initialise() {
+    CoreServices services{
+        *store_, *options_, *layered_, *speech_,
+        *tray_,  *clock_,   *outputs_, {rows_[0].get(), rows_[1].get(), rows_[2].get()}};
+    frame_ = std::make_unique<MainFrame>(services);
+    if (!frame_)
+        return false;
+    relay_.setTarget(frame_.get());
+    MainFrame& frame = *frame_;
+
+    tray_->setUp(frame);
+    // The stacking is a window flag that is cheapest set before the window is
+    // first shown, so the switches come before showing it.
+    applyTopmost(*options_, frame, false);
+    applySoundSwitch(*options_, frame, false);
+
+    const bool resident = store_->readFlag(options::kTsr.key, options::kTsr.defaultText);
+    frame.appendStartupItems(resident);
+    if (resident) {
+        tray_->hideIntoTray();
+    } else {
+        if (config_.deferSoundAndSpeech)
+            new FirstExposeWatcher(&frame, [this] { loadSoundAndSpeech(); });
+        frame.show();
+    }
+    layered_->setAlpha(&frame, 0, options_->activeAlpha, LayeredWindowSupport::kAlphaFlag);
+    layered_->followActivation(&frame, *options_);
+
+    if (config_.registerSpeech)
+        config_.registerSpeech(*speech_);
+    // Speech back ends: registerSpeechBackEnds(*speech_) is called here once
+    // the back-end units provide it.
+    if (!config_.deferSoundAndSpeech || resident)
+        loadSpeech();
+    else
+        outputs_->setBeforeFirstSpeech([this] { loadSpeech(); });
+
+    frame.startTicking();
+    restoreSelection(*store_, frame);
+    return true;
+}
+
+void Application::loadSoundAndSpeech() {
+    if (frame_ && frame_->isShutDown())
+        return;
+    loadSpeech();
+    outputs_->warmUp();
+}
+
+void Application::loadSpeech() {
+    if (speechLoaded_ || (frame_ && frame_->isShutDown()))
+        return;
+    speechLoaded_ = true;
+    outputs_->setBeforeFirstSpeech(nullptr);
+    speech_->load(store_.get(), frame_.get());
+}
+
+}  // namespace tallyclock

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/DesktopAlarmOutputs.h"
+#include "desktop/LayeredWindowSupport.h"
+#include "engine/RowView.h"
+#include "engine/TimeSource.h"
+#include "settings/AppOptions.h"
+#include "settings/SettingsStore.h"
+#include "speech/SpeechEngine.h"
+
+namespace tallyclock {
+
+class MainFrame;
+class TimerRow;
+class TrayService;
+
+// Routes the rows' window-system needs to the main window once it exists.
+class RowViewRelay final : public RowView {
+  public:
+    void setTarget(RowView* target) { target_ = target; }
+    std::string comboText(int row) override { return target_ ? target_->comboText(row) : "---"; }
+    void setComboEnabled(int row, bool enabled) override {
+        if (target_)
+            target_->setComboEnabled(row, enabled);
+    }
+    void setButtonText(int row, std::string_view text) override {
+        if (target_)
+            target_->setButtonText(row, text);
+    }
+    void setDisplayText(int row, std::string_view text) override {
+        if (target_)
+            target_->setDisplayText(row, text);
+    }
+    void setMenuItem(int commandId, std::string_view text, bool enabled) override {
+        if (target_)
+            target_->setMenuItem(commandId, text, enabled);
+    }
+    void setMenuItemEnabled(int commandId, bool enabled) override {
+        if (target_)
+            target_->setMenuItemEnabled(commandId, enabled);
+    }
+    void stopAlarmSound() override {
+        if (target_)
+            target_->stopAlarmSound();
+    }
+
+  private:
+    RowView* target_ = nullptr;
+};
+
+// The program's single objects, built in this order and destroyed in the
+// reverse one: the store, the tray icon, the transparency support, the speech
+// engine, the options and the three rows; then the main window, which goes
+// first. Needs a running QApplication.
+class Application {
+  public:
+    struct Config {
+        std::string profilePath;            // empty: the profile beside the program
+        const TimeSource* clock = nullptr;  // null: the system clock
+        DesktopAlarmOutputs::Hooks outputs;
+        std::function<std::unique_ptr<TrayService>()> makeTray;  // null: no tray icon
+        // Registers the speech back ends on the engine before it is loaded.
+        std::function<void(SpeechEngine&)> registerSpeech;
+        // Loads sound and speech once the first window is up, instead of
+        // before it is shown.
+        bool deferSoundAndSpeech = true;
+    };
+
+    explicit Application(Config config);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Creates the main window, sets up menus, tray, opacity, switches and the
+    // tick timer, and restores the selections. False when the window cannot
+    // be made.
+    bool initialise();
+
+    MainFrame* mainFrame() const { return frame_.get(); }
+    SettingsStore& store() { return *store_; }
+    AppOptions& options() { return *options_; }
+    SpeechEngine& speech() { return *speech_; }
+    TrayService& tray() { return *tray_; }
+    DesktopAlarmOutputs& outputs() { return *outputs_; }
+    TimerRow& row(int index) { return *rows_[static_cast<std::size_t>(index)]; }
+    bool speechLoaded() const { return speechLoaded_; }
+
+  private:
+    void loadSoundAndSpeech();
+    void loadSpeech();
+
+    Config config_;
+    SystemTimeSource systemClock_;
+    const TimeSource* clock_;
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<TrayService> tray_;
+    std::unique_ptr<LayeredWindowSupport> layered_;
+    std::unique_ptr<SpeechEngine> speech_;
+    std::unique_ptr<AppOptions> options_;
+    std::unique_ptr<DesktopAlarmOutputs> outputs_;
+    std::unique_ptr<AlarmActions> alarmActions_;
+    RowViewRelay relay_;
+    std::array<std::unique_ptr<TimerRow>, 3> rows_;
+    std::unique_ptr<MainFrame> frame_;
+    bool speechLoaded_ = false;
+};
+
+}  // namespace tallyclock

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/TimerRow.h"
+
+namespace tallyclock::command {
+
+// Application commands; the row commands live with the rows.
+inline constexpr int kHelp = 201;
+inline constexpr int kAbout = 202;
+inline constexpr int kExit = 203;
+inline constexpr int kClose = 204;
+inline constexpr int kOptions = 205;
+inline constexpr int kTopmost = 211;
+inline constexpr int kSoundSwitch = 212;
+inline constexpr int kCompactWindow = 213;
+inline constexpr int kSpeech = 214;
+inline constexpr int kToTray = 215;
+inline constexpr int kStopSound = 216;
+inline constexpr int kAllStartStop = 301;
+inline constexpr int kAllPauseRestart = 303;
+inline constexpr int kSettingsEditor = 305;
+
+// The settings editor opened for no particular row.
+inline constexpr int kEditorNoRow = -31;
+
+// Controls of the timer panel, row i at base + i.
+inline constexpr int kComboBase = 1001;
+inline constexpr int kDisplayBase = 1011;
+
+inline constexpr int kRowCount = 3;
+
+}  // namespace tallyclock::command

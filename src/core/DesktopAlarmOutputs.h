@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/AlarmActions.h"
+
+namespace tallyclock {
+
+class AlarmSound;
+class SoundPlayer;
+class SoundRecorder;
+class SpeechEngine;
+
+// The alarm actions' outside world on this desktop: the one sound player with
+// its stop timer (102), detached commands, the desktop's opener and the speech
+// engine. The sound player is made on first use, so that starting sound does
+// not delay the first window.
+class DesktopAlarmOutputs final : public AlarmOutputs {
+  public:
+    using TextAction = std::function<void(const std::string&)>;
+
+    struct Hooks {
+        SoundRecorder* recorder = nullptr;  // plays into it instead of the sound card
+        TextAction runCommand;              // default: split and start detached
+        TextAction shellOpen;               // default: the desktop's opener
+    };
+
+    DesktopAlarmOutputs(SpeechEngine& speech, Hooks hooks);
+    ~DesktopAlarmOutputs() override;
+
+    void stopSound() override;
+    void armSoundStopTimer(std::int64_t milliseconds) override;
+    void playSound(std::string_view sound, SoundSource source, bool loop) override;
+    void runCommand(std::string_view commandLine) override;
+    void shellOpen(std::string_view target) override;
+    void speak(std::u16string_view text) override;
+
+    // Makes the sound player now (after the first window is up).
+    void warmUp();
+    // Runs once before the first spoken text; loads the speech engine late.
+    void setBeforeFirstSpeech(std::function<void()> action) { beforeSpeech_ = std::move(action); }
+
+    bool soundPlaying() const;
+    bool soundStopTimerActive() const;
+    int soundStopTimerIntervalMs() const;
+
+  private:
+    AlarmSound& sound();
+
+    SpeechEngine& speech_;
+    Hooks hooks_;
+    std::unique_ptr<SoundPlayer> player_;
+    std::unique_ptr<AlarmSound> alarmSound_;
+    int pendingLoopSeconds_ = 0;
+    std::function<void()> beforeSpeech_;
+};
+
+}  // namespace tallyclock

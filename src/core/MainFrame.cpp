@@ -1,0 +1,371 @@
+#include "core/MainFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShortcut>
+
+#include "TallyclockResources.h"
+#include "core/CommandIds.h"
+#include "core/DesktopAlarmOutputs.h"
+#include "core/OptionOperations.h"
+#include "core/TimerPanel.h"
+#include "core/TrayService.h"
+#include "desktop/BuildConfig.h"
+#include "desktop/ShellOpen.h"
+#include "engine/TimeSource.h"
+#include "engine/TimerRow.h"
+#include "platform/ProcessInfo.h"
+#include "settings/AppOptions.h"
+#include "settings/OptionKeys.h"
+#include "settings/SettingsStore.h"
+#include "settings/TextHelpers.h"
+#include "speech/SpeechEngine.h"
+
+namespace tallyclock {
+
+namespace {
+
+// Room of a setting name read from a row's list, in characters.
+constexpr qsizetype kComboTextRoom = 63;
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+MainFrame::MainFrame(const CoreServices& services)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint),
+      services_(services) {
+    setObjectName(QStringLiteral("MainFrame"));
+    setWindowTitle(QStringLiteral("Tallyclock"));
+    idleIcon_ = iconResource(kIdleIconId);
+    runningIcon_ = iconResource(kRunningIconId);
+    setWindowIcon(idleIcon_);
+    shownImage_ = 0;
+
+    mainMenu_.buildMenuBar(menuBar(), mainMenuTable());
+    connect(menuBar(), &QMenuBar::triggered, this,
+            [this](QAction* action) { dispatchCommand(action->data().toInt()); });
+
+    trayRoot_ = new QMenu(this);
+    trayMenu_.buildPopupMenu(trayRoot_, trayMenuTable());
+    connect(trayRoot_, &QMenu::triggered, this,
+            [this](QAction* action) { dispatchCommand(action->data().toInt()); });
+
+    for (int id : kHookedCommands)
+        hooks_[id] = CommandHook();
+
+    panel_ = new TimerPanel(services_.store, services_.options, this);
+    setCentralWidget(panel_);
+    connect(panel_, &TimerPanel::commandRequested, this, &MainFrame::dispatchCommand);
+    connect(panel_, &TimerPanel::selectionChanged, this, &MainFrame::onSelectionChanged);
+    connect(panel_, &TimerPanel::rowMenuRequested, this, &MainFrame::popUpRowMenu);
+    reapplyAppearance();
+
+    tickTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&tickTimer_, &QTimer::timeout, this, &MainFrame::tick);
+    installShortcuts(this);
+    moveToStoredPosition();
+}
+
+MainFrame::~MainFrame() = default;
+
+void MainFrame::moveToStoredPosition() {
+    SettingsStore& store = services_.store;
+    const std::string x =
+        store.readText(options::kX.key, options::kX.defaultText, options::kX.bufferSize);
+    const std::string y =
+        store.readText(options::kY.key, options::kY.defaultText, options::kY.bufferSize);
+    QPoint position = pos();
+    if (!x.empty())
+        position.setX(static_cast<int>(parseInteger32(x)));
+    if (!y.empty())
+        position.setY(static_cast<int>(parseInteger32(y)));
+    move(position);
+}
+
+void MainFrame::reapplyAppearance() {
+    applyAppearance(services_.options, services_.store, *panel_);
+    fitToPanel();
+}
+
+void MainFrame::fitToPanel() {
+    const QSize panelSize = panel_->size();
+    const int menuHeight = menuBar()->heightForWidth(panelSize.width());
+    setFixedSize(panelSize.width(), (menuHeight > 0 ? menuHeight : menuBar()->sizeHint().height()) +
+                                        panelSize.height());
+}
+
+void MainFrame::installShortcuts(QWidget* window) {
+    const std::pair<const char*, int> keys[] = {
+        {"Ctrl+T", command::kSettingsEditor},
+        {"Ctrl+S", command::kAllStartStop},
+        {"Ctrl+P", command::kAllPauseRestart},
+    };
+    for (const auto& [key, id] : keys) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key)), window);
+        // Only while that window is active: not inside a modal dialog.
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, id = id] { dispatchCommand(id); });
+    }
+}
+
+void MainFrame::appendStartupItems(bool resident) {
+    QMenu* first = mainMenu_.popup(0);
+    if (resident) {
+        appendMenuItem(mainMenu_, first, MenuItemType::Command, command::kClose,
+                       QStringLiteral("閉じる(&C)"), nullptr, -1, kMenuStateNone);
+    } else {
+        appendMenuItem(mainMenu_, first, MenuItemType::Command, command::kToTray,
+                       QStringLiteral("ﾀｽｸﾄﾚｲへ(&C)"), nullptr, -1, kMenuStateNone);
+        appendMenuItem(mainMenu_, first, MenuItemType::Command, command::kExit,
+                       QStringLiteral("終了(&X)"), nullptr, -1, kMenuStateNone);
+    }
+}
+
+void MainFrame::startTicking() {
+    const auto& key = options::kInt;
+    tickTimer_.start(services_.store.readInt(key.key, key.defaultText, key.min, key.max));
+}
+
+void MainFrame::tick() {
+    tickRows(services_.clock, services_.rows);
+    for (int i = 0; i < command::kRowCount; ++i)
+        panel_->setDisplayColours(i, services_.rows[static_cast<std::size_t>(i)]->overtime());
+}
+
+bool MainFrame::anyRowRunning() const {
+    for (const TimerRow* row : services_.rows)
+        if (row->isRunning())
+            return true;
+    return false;
+}
+
+bool MainFrame::anyRowPausable() const {
+    for (const TimerRow* row : services_.rows)
+        if (row->state() == RowState::RunningPausable)
+            return true;
+    return false;
+}
+
+void MainFrame::dispatchCommand(int commandId) {
+    using namespace command;
+    switch (commandId) {
+        case kHelp:
+            shellOpen(QString::fromUtf8(kHelpUrl));
+            break;
+        case kExit:
+            requestClose(kExit);
+            break;
+        case kClose:
+        case kToTray:
+            services_.tray.hideMainWindow();
+            break;
+        case kTopmost:
+            applyTopmost(services_.options, *this, true);
+            break;
+        case kSoundSwitch:
+            applySoundSwitch(services_.options, *this, true);
+            break;
+        case kStopSound:
+            services_.outputs.stopSound();
+            break;
+        case kAllStartStop:
+            allRowsStartStop();
+            break;
+        case kAllPauseRestart:
+            allRowsPauseRestart();
+            break;
+        case kStartStopToggle:
+        case kStartStopToggle + 1:
+        case kStartStopToggle + 2:
+            rowCommand(kStartStopToggle, commandId - kStartStopToggle, true, true, false);
+            break;
+        case kPauseToggle:
+        case kPauseToggle + 1:
+        case kPauseToggle + 2:
+            rowCommand(kPauseToggle, commandId - kPauseToggle, false, false, true);
+            break;
+        case kRowButton:
+        case kRowButton + 1:
+        case kRowButton + 2:
+            rowCommand(kRowButton, commandId - kRowButton, true, true, true);
+            break;
+        default: {
+            const auto hook = hooks_.find(commandId);
+            if (hook != hooks_.end() && hook->second)
+                hook->second(commandId);
+            break;
+        }
+    }
+    trimWorkingSet();
+}
+
+void MainFrame::setCommandHook(int commandId, CommandHook hook) {
+    hooks_[commandId] = std::move(hook);
+}
+
+void MainFrame::rowCommand(int baseId, int row, bool runningState, bool startLabels,
+                           bool pauseLabels) {
+    const Instant now = services_.clock.now();
+    services_.rows[static_cast<std::size_t>(row)]->applyCommand(now, baseId);
+    if (runningState)
+        showRunningState();
+    updateAllRowsLabels(startLabels, pauseLabels);
+}
+
+void MainFrame::allRowsStartStop() {
+    const Instant now = services_.clock.now();
+    const int rowCommand = anyRowRunning() ? command::kStop : command::kStart;
+    for (TimerRow* row : services_.rows)
+        row->applyCommand(now, rowCommand);
+    showRunningState();
+    updateAllRowsLabels(true, false);
+}
+
+void MainFrame::allRowsPauseRestart() {
+    const Instant now = services_.clock.now();
+    const int rowCommand = anyRowPausable() ? command::kPause : command::kRestart;
+    for (TimerRow* row : services_.rows)
+        row->applyCommand(now, rowCommand);
+    updateAllRowsLabels(false, true);
+}
+
+void MainFrame::updateAllRowsLabels(bool startLabels, bool pauseLabels) {
+    const bool running = anyRowRunning();
+    const bool pausable = anyRowPausable();
+    auto relabel = [](MenuSet& menus, int id, const char* text) {
+        if (QAction* action = menus.action(id))
+            action->setText(QString::fromUtf8(text));
+    };
+    if (startLabels) {
+        relabel(mainMenu_, command::kAllStartStop,
+                running ? "全STOP(&S)\tCtrl+S" : "全Start(&S)\tCtrl+S");
+        relabel(trayMenu_, command::kAllStartStop, running ? "全STOP" : "全Start");
+    }
+    if (pauseLabels) {
+        relabel(mainMenu_, command::kAllPauseRestart,
+                pausable ? "全PAUSE(&P)\tCtrl+P" : "全Restart(&P)\tCtrl+P");
+        relabel(trayMenu_, command::kAllPauseRestart, pausable ? "全PAUSE" : "全Restart");
+    }
+}
+
+void MainFrame::showRunningState() {
+    const int image = anyRowRunning() ? 1 : 0;
+    if (image != shownImage_) {
+        setWindowIcon(image == 1 ? runningIcon_ : idleIcon_);
+        shownImage_ = image;
+    }
+    services_.tray.changeIcon(image);
+}
+
+void MainFrame::onSelectionChanged(int row) {
+    QComboBox* combo = panel_->combo(row);
+    const int id = command::kSettingCheck + row;
+    if (combo->currentIndex() > 0)
+        setMenuItem(id, (combo->currentText() + QStringLiteral("/設定確認(&T)")).toStdString(),
+                    true);
+    else
+        setMenuItem(id, "設定確認(&T)", false);
+}
+
+void MainFrame::popUpRowMenu(int row, const QPoint& globalPos) {
+    activateWindow();
+    QMenu* popup = mainMenu_.popup(row + 1);
+    if (popup == nullptr)
+        return;
+    // The choice comes back from exec; a menu shown on its own does not
+    // report it to the menu bar, so it is carried out once.
+    QAction* chosen = popup->exec(globalPos);
+    dispatchCommand(chosen != nullptr ? chosen->data().toInt() : 0);
+}
+
+void MainFrame::popUpTrayMenu(const QPoint& globalPos) {
+    activateWindow();
+    // The tray menu reports its choice itself (triggered).
+    trayRoot_->exec(globalPos);
+}
+
+void MainFrame::requestClose(int reason) {
+    if (shutDown_)
+        return;
+    if (reason != command::kExit && services_.options.closeToTray) {
+        services_.tray.hideMainWindow();
+        return;
+    }
+    shutdown();
+}
+
+void MainFrame::shutdown() {
+    if (shutDown_)
+        return;
+    shutDown_ = true;
+    tickTimer_.stop();
+    services_.outputs.stopSound();
+    saveSelection(services_.store, *panel_);
+    services_.speech.release();
+    if (compact_ != nullptr)
+        compact_->close();
+    trayRoot_->close();
+    services_.tray.remove();
+    hide();
+    emit closed();
+}
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+    // The window itself goes only with the program; the shutdown decides.
+    event->ignore();
+    requestClose(0);
+}
+
+std::string MainFrame::comboText(int row) {
+    const QString text = panel_->combo(row)->currentText();
+    const QList<uint> points = text.toUcs4();
+    if (points.size() <= kComboTextRoom)
+        return text.toStdString();
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), kComboTextRoom)
+        .toStdString();
+}
+
+void MainFrame::setComboEnabled(int row, bool enabled) {
+    panel_->combo(row)->setEnabled(enabled);
+}
+
+void MainFrame::setButtonText(int row, std::string_view text) {
+    panel_->button(row)->setText(fromUtf8(text));
+}
+
+void MainFrame::setDisplayText(int row, std::string_view text) {
+    QLabel* display = panel_->display(row);
+    const QString shown = fromUtf8(text);
+    if (display->text() != shown)
+        display->setText(shown);
+    panel_->setDisplayColours(row, services_.rows[static_cast<std::size_t>(row)]->overtime());
+}
+
+void MainFrame::setMenuItem(int commandId, std::string_view text, bool enabled) {
+    if (QAction* action = mainMenu_.action(commandId)) {
+        action->setText(fromUtf8(text));
+        action->setEnabled(enabled);
+    }
+}
+
+void MainFrame::setMenuItemEnabled(int commandId, bool enabled) {
+    if (QAction* action = mainMenu_.action(commandId))
+        action->setEnabled(enabled);
+}
+
+void MainFrame::stopAlarmSound() {
+    services_.outputs.stopSound();
+}
+
+}  // namespace tallyclock

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QIcon>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <map>
+
+#include "core/Menus.h"
+#include "engine/RowView.h"
+
+class QMenu;
+
+namespace tallyclock {
+
+struct AppOptions;
+class DesktopAlarmOutputs;
+class LayeredWindowSupport;
+class SettingsStore;
+class SpeechEngine;
+class TimeSource;
+class TimerPanel;
+class TimerRow;
+class TrayService;
+
+// What the main window works with; all of it outlives the window.
+struct CoreServices {
+    SettingsStore& store;
+    AppOptions& options;
+    LayeredWindowSupport& layered;
+    SpeechEngine& speech;
+    TrayService& tray;
+    const TimeSource& clock;
+    DesktopAlarmOutputs& outputs;
+    std::array<TimerRow*, 3> rows;
+};
+
+// The main window "Tallyclock": a fixed-size frame with the menu bar
+// "MAINMENU" over the timer panel. It owns the panel and the tray menu
+// "SUBMENU", drives the rows with the tick timer (101) and carries out every
+// command.
+class MainFrame : public QMainWindow, public RowView {
+    Q_OBJECT
+  public:
+    // Commands whose dialogs or windows are added by other parts of the
+    // program; they do nothing until a hook is set.
+    static constexpr std::array<int, 8> kHookedCommands = {202, 205, 213, 214, 305, 336, 337, 338};
+    using CommandHook = std::function<void(int commandId)>;
+
+    // Builds the menus and the panel (lists filled, appearance applied) and
+    // moves the window to its stored position. Not shown yet.
+    explicit MainFrame(const CoreServices& services);
+    ~MainFrame() override;
+
+    void dispatchCommand(int commandId);
+    void updateAllRowsLabels(bool startLabels, bool pauseLabels);
+    // The window's small icon (and the tray's) shows whether any row is started.
+    void showRunningState();
+
+    // The items appended at start-up to the first popup: "閉じる(&C)" while
+    // resident (TSR), "ﾀｽｸﾄﾚｲへ(&C)" and "終了(&X)" otherwise.
+    void appendStartupItems(bool resident);
+
+    // Starts the tick timer with the stored Int (100..600000 ms).
+    void startTicking();
+    int tickIntervalMs() const { return tickTimer_.interval(); }
+    bool isTicking() const { return tickTimer_.isActive(); }
+    // One expiry of the tick timer.
+    void tick();
+
+    // A close request with its reason: 203 always ends the program; anything
+    // else hides it to the tray while closing goes there.
+    void requestClose(int reason);
+    // The ordinary shutdown; runs once.
+    void shutdown();
+    bool isShutDown() const { return shutDown_; }
+
+    // The appearance pass again (after the options changed).
+    void reapplyAppearance();
+    void fitToPanel();
+
+    void setCommandHook(int commandId, CommandHook hook);
+    // The compact window while it is open (it follows the topmost switch).
+    void setCompactWindow(QWidget* window) { compact_ = window; }
+    QWidget* compactWindow() const { return compact_; }
+
+    // Shows row i's popup at the global point and carries out the choice.
+    void popUpRowMenu(int row, const QPoint& globalPos);
+    // Shows the tray menu at the global point; the choice is carried out.
+    void popUpTrayMenu(const QPoint& globalPos);
+
+    // Ctrl+S, Ctrl+P and Ctrl+T for a window of the program (main, compact).
+    void installShortcuts(QWidget* window);
+
+    TimerPanel* panel() const { return panel_; }
+    MenuSet& mainMenu() { return mainMenu_; }
+    MenuSet& trayMenu() { return trayMenu_; }
+    QMenu* trayPopup() const { return trayRoot_; }
+    const CoreServices& services() const { return services_; }
+    bool anyRowRunning() const;
+    bool anyRowPausable() const;
+
+    // RowView
+    std::string comboText(int row) override;
+    void setComboEnabled(int row, bool enabled) override;
+    void setButtonText(int row, std::string_view text) override;
+    void setDisplayText(int row, std::string_view text) override;
+    void setMenuItem(int commandId, std::string_view text, bool enabled) override;
+    void setMenuItemEnabled(int commandId, bool enabled) override;
+    void stopAlarmSound() override;
+
+  signals:
+    // The shutdown has run; the program may end.
+    void closed();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void allRowsStartStop();
+    void allRowsPauseRestart();
+    void rowCommand(int baseId, int row, bool runningState, bool startLabels, bool pauseLabels);
+    void onSelectionChanged(int row);
+    void moveToStoredPosition();
+
+    CoreServices services_;
+    MenuSet mainMenu_;
+    MenuSet trayMenu_;
+    QMenu* trayRoot_ = nullptr;
+    TimerPanel* panel_ = nullptr;
+    QTimer tickTimer_;
+    QPointer<QWidget> compact_;
+    std::map<int, CommandHook> hooks_;
+    QIcon idleIcon_;
+    QIcon runningIcon_;
+    int shownImage_ = -1;
+    bool shutDown_ = false;
+};
+
+}  // namespace tallyclock

@@ -1,0 +1,226 @@
+#include "core/Menus.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "core/CommandIds.h"
+
+namespace tallyclock {
+
+namespace {
+
+using T = MenuItemType;
+constexpr int kChecked = kMenuStateChecked;
+constexpr int kGrayed = kMenuStateGrayed;
+
+// "MAINMENU"; the items appended at start-up come after the last separator.
+constexpr MenuTableEntry kMainMenu[] = {
+    {T::Popup, 0, "設定等(&O)", 0},
+    {T::Command, 301, "全Start(&S)\tCtrl+S", 0},
+    {T::Command, 303, "全PAUSE(&P)\tCtrl+P", 0},
+    {T::Separator, 0, nullptr, 0},
+    {T::Command, 305, "ﾀｲﾏｰ設定(&T)\tCtrl+T", 0},
+    {T::Command, 211, "最前面(&F)", kChecked},
+    {T::Command, 212, "音声(&V)", kChecked},
+    {T::Command, 213, "ｻｲｽﾞ変更(&Z)", 0},
+    {T::Popup, 0, "設定(&O)", 0},
+    {T::Command, 205, "全般(&B)", 0},
+    {T::Command, 214, "SAPI(&S)", 0},
+    {T::Popup, 0, nullptr, 0},
+    {T::Separator, 0, nullptr, 0},
+    {T::Command, 201, "ｵﾝﾗｲﾝﾍﾙﾌﾟ(&H)", 0},
+    {T::Command, 202, "About(&A)", 0},
+    {T::Separator, 0, nullptr, 0},
+    {T::Popup, 0, nullptr, 0},
+    {T::Popup, 0, "(&1)", 0},
+    {T::Command, 312, "Start(&S)", 0},
+    {T::Command, 324, "PAUSE(&P)", kGrayed},
+    {T::Separator, 0, nullptr, 0},
+    {T::Command, 336, "設定確認(&T)", kGrayed},
+    {T::Popup, 0, nullptr, 0},
+    {T::Popup, 0, "(&2)", 0},
+    {T::Command, 313, "Start(&S)\tCtrl+S", 0},
+    {T::Command, 325, "PAUSE(&P)\tCtrl+P", kGrayed},
+    {T::Separator, 0, nullptr, 0},
+    {T::Command, 337, "設定確認(&T)", kGrayed},
+    {T::Popup, 0, nullptr, 0},
+    {T::Popup, 0, "(&3)", 0},
+    {T::Command, 314, "Start(&S)\tCtrl+S", 0},
+    {T::Command, 326, "PAUSE(&P)\tCtrl+P", kGrayed},
+    {T::Separator, 0, nullptr, 0},
+    {T::Command, 338, "設定確認(&T)", kGrayed},
+    {T::Popup, 0, nullptr, 0},
+    {T::Command, 216, "♪Stop", 0},
+    {T::Popup, 0, nullptr, 0},  // end of the bar
+};
+
+// "SUBMENU": the tray's popup "TRAY".
+constexpr MenuTableEntry kTrayMenu[] = {
+    {T::Popup, 0, "TRAY", 0},
+    {T::Command, 301, "全Start", 0},
+    {T::Command, 303, "全PAUSE", 0},
+    {T::Separator, 0, nullptr, 0},
+    {T::Command, 305, "ﾀｲﾏｰ設定", 0},
+    {T::Command, 211, "最前面", kChecked},
+    {T::Command, 212, "音声", kChecked},
+    {T::Command, 213, "ｻｲｽﾞ変更", 0},
+    {T::Popup, 0, "設定", 0},
+    {T::Command, 205, "全般", 0},
+    {T::Command, 214, "SAPI", 0},
+    {T::Popup, 0, nullptr, 0},
+    {T::Separator, 0, nullptr, 0},
+    {T::Command, 201, "ｵﾝﾗｲﾝﾍﾙﾌﾟ", 0},
+    {T::Command, 202, "About", 0},
+    {T::Separator, 0, nullptr, 0},
+    {T::Command, 203, "終了", 0},
+    {T::Popup, 0, nullptr, 0},
+    {T::Popup, 0, nullptr, 0},  // end of the menu
+};
+
+void applyState(QAction* action, int state) {
+    const bool checked = state == kMenuStateChecked;
+    if (checked || action->isCheckable()) {
+        action->setCheckable(true);
+        action->setChecked(checked);
+    }
+    action->setEnabled(state != kMenuStateGrayed);
+}
+
+bool isEnd(const MenuTableEntry& entry) {
+    return entry.type == T::Popup && entry.text == nullptr;
+}
+
+}  // namespace
+
+const MenuTableEntry* mainMenuTable() {
+    return kMainMenu;
+}
+
+const MenuTableEntry* trayMenuTable() {
+    return kTrayMenu;
+}
+
+const MenuTableEntry* MenuSet::buildInto(QMenu* menu, const MenuTableEntry* entry) {
+    for (; !isEnd(*entry); ++entry) {
+        switch (entry->type) {
+            case T::Separator:
+                menu->addSeparator();
+                break;
+            case T::Command: {
+                QAction* action = menu->addAction(QString::fromUtf8(entry->text));
+                action->setData(entry->commandId);
+                applyState(action, entry->state);
+                registerAction(action);
+                break;
+            }
+            case T::Popup: {
+                QMenu* sub = menu->addMenu(QString::fromUtf8(entry->text));
+                entry = buildInto(sub, entry + 1);
+                break;
+            }
+        }
+    }
+    return entry;
+}
+
+void MenuSet::buildMenuBar(QMenuBar* bar, const MenuTableEntry* table) {
+    for (const MenuTableEntry* entry = table; !isEnd(*entry); ++entry) {
+        if (entry->type == T::Popup) {
+            QMenu* popup = bar->addMenu(QString::fromUtf8(entry->text));
+            popups_.push_back(popup);
+            entry = buildInto(popup, entry + 1);
+        } else if (entry->type == T::Command) {
+            QAction* action = bar->addAction(QString::fromUtf8(entry->text));
+            action->setData(entry->commandId);
+            applyState(action, entry->state);
+            registerAction(action);
+            popups_.push_back(nullptr);
+        } else {
+            bar->addSeparator();
+            popups_.push_back(nullptr);
+        }
+    }
+}
+
+void MenuSet::buildPopupMenu(QMenu* root, const MenuTableEntry* table) {
+    for (const MenuTableEntry* entry = table; !isEnd(*entry); ++entry) {
+        if (entry->type != T::Popup)
+            continue;
+        QMenu* popup = root;
+        if (!popups_.empty())
+            popup = root->addMenu(QString::fromUtf8(entry->text));
+        else
+            root->setTitle(QString::fromUtf8(entry->text));
+        popups_.push_back(popup);
+        entry = buildInto(popup, entry + 1);
+    }
+}
+
+QAction* MenuSet::action(int commandId) const {
+    const auto found = actions_.find(commandId);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+QMenu* MenuSet::popup(int position) const {
+    if (position < 0 || position >= static_cast<int>(popups_.size()))
+        return nullptr;
+    return popups_[static_cast<std::size_t>(position)];
+}
+
+void MenuSet::registerAction(QAction* action) {
+    const int id = action->data().toInt();
+    // The first item with an id is the one addressed by it, as a search by
+    // command id finds it.
+    actions_.try_emplace(id, action);
+}
+
+int menuItemState(const MenuSet& menus, int commandId) {
+    const QAction* action = menus.action(commandId);
+    if (action == nullptr)
+        return 0;
+    if (!action->isEnabled())
+        return kMenuStateGrayed;
+    return action->isChecked() ? kMenuStateChecked : kMenuStateNone;
+}
+
+bool setMenuCheck(MenuSet& menus, int commandId, int mode) {
+    QAction* action = menus.action(commandId);
+    if (action == nullptr)
+        return false;
+    int state = mode;
+    if (mode == -1)
+        state = menuItemState(menus, commandId) == kMenuStateChecked ? kMenuStateNone
+                                                                     : kMenuStateChecked;
+    else if (mode != kMenuStateChecked && mode != kMenuStateGrayed)
+        state = kMenuStateNone;
+    applyState(action, state);
+    return state != 0;
+}
+
+QAction* appendMenuItem(MenuSet& menus, QMenu* menu, MenuItemType type, int commandId,
+                        const QString& text, QMenu* submenu, int position, int state) {
+    if (menu == nullptr)
+        return nullptr;
+    const QList<QAction*> existing = menu->actions();
+    QAction* before = position >= 0 && position < existing.size() ? existing[position] : nullptr;
+    QAction* action = nullptr;
+    if (type == MenuItemType::Separator) {
+        action = menu->insertSeparator(before);
+        return action;
+    }
+    if (type == MenuItemType::Popup && submenu != nullptr) {
+        submenu->setTitle(text);
+        action = menu->insertMenu(before, submenu);
+    } else {
+        action = new QAction(text, menu);
+        menu->insertAction(before, action);
+    }
+    action->setData(commandId);
+    applyState(action, state);
+    if (type == MenuItemType::Command)
+        menus.registerAction(action);
+    return action;
+}
+
+}  // namespace tallyclock

@@ -1,0 +1,143 @@
+#include "core/OptionOperations.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/CommandIds.h"
+#include "core/MainFrame.h"
+#include "core/Menus.h"
+#include "core/TimerPanel.h"
+#include "settings/AppOptions.h"
+#include "settings/OptionKeys.h"
+#include "settings/SettingsStore.h"
+
+namespace tallyclock {
+
+namespace {
+
+// Room the stored selection texts have, in characters.
+constexpr qsizetype kSelectionRoom = 299;
+
+QString leftCharacters(const QString& text, qsizetype count) {
+    const QList<uint> points = text.toUcs4();
+    if (points.size() <= count)
+        return text;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), count);
+}
+
+void setStackedOnTop(QWidget* window, bool on) {
+    if (window == nullptr || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
+        return;
+    const bool visible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    // Changing a window's flags hides it; bring it back where it was.
+    if (visible)
+        window->show();
+}
+
+}  // namespace
+
+QSize applyAppearance(AppOptions& options, const SettingsStore& store, TimerPanel& panel) {
+    SettingsStore::ReadSnapshot snapshot(store);
+    for (int row = 0; row < command::kRowCount; ++row) {
+        for (int overtime = 0; overtime < 2; ++overtime) {
+            const auto slot = static_cast<std::size_t>(row * 2 + overtime);
+            options.textColors[slot] = store.readColor(options::textColorKey(row, overtime),
+                                                       options::textColorDefault(overtime));
+            options.backColors[slot] = store.readColor(options::backColorKey(row, overtime),
+                                                       options::backColorDefault(overtime));
+        }
+    }
+    const auto& sizeKey = options::kFSize;
+    options.fontSize = store.readInt(sizeKey.key, sizeKey.defaultText, sizeKey.min, sizeKey.max);
+    options.fontBold = store.readFlag(options::kFBold.key, options::kFBold.defaultText);
+
+    QFont font = panel.font();
+    font.setPixelSize(options.fontSize);
+    font.setBold(options.fontBold);
+
+    const int comboWidth = panel.templateComboWidth();
+    const int buttonWidth = panel.templateButtonWidth();
+    if (options.rowHeight < 0)
+        options.rowHeight = panel.templateButtonHeight();
+
+    const QFontMetrics metrics(font);
+    const QSize measured =
+        metrics.size(Qt::TextSingleLine, QString::fromUtf8(TimerPanel::kMeasureText));
+    const int displayWidth = measured.width() + 2;
+    const int rowHeight = std::max(options.rowHeight, measured.height() + 6);
+
+    for (int i = 0; i < command::kRowCount; ++i) {
+        const int y = i * rowHeight;
+        panel.combo(i)->setGeometry(0, y, comboWidth, rowHeight);
+        QLabel* display = panel.display(i);
+        display->setGeometry(comboWidth, y, displayWidth, rowHeight);
+        display->setFont(font);
+        // The button overlaps the display by one pixel.
+        panel.button(i)->setGeometry(comboWidth + displayWidth - 1, y, buttonWidth, rowHeight);
+    }
+    panel.refreshDisplayColours();
+    const QSize size(comboWidth + displayWidth + buttonWidth, 3 * rowHeight + 2);
+    panel.setFixedSize(size);
+    return size;
+}
+
+void restoreSelection(const SettingsStore& store, MainFrame& frame) {
+    if (!store.readFlag(options::kSave.key, options::kSave.defaultText))
+        return;
+    const options::TextKey keys[] = {options::kSelect0, options::kSelect1, options::kSelect2};
+    TimerPanel& panel = *frame.panel();
+    std::array<int, 3> restored{};
+    for (int i = 0; i < command::kRowCount; ++i) {
+        const auto& key = keys[i];
+        const QString name =
+            QString::fromStdString(store.readText(key.key, key.defaultText, key.bufferSize));
+        QComboBox* combo = panel.combo(i);
+        int index = combo->findText(name, Qt::MatchFixedString);
+        if (index < 0)
+            index = 0;
+        combo->setCurrentIndex(index);
+        restored[static_cast<std::size_t>(i)] = index;
+        if (index > 0)
+            emit panel.selectionChanged(i);
+    }
+    if (!store.readFlag(options::kAuto.key, options::kAuto.defaultText))
+        return;
+    for (int i = 0; i < command::kRowCount; ++i) {
+        if (restored[static_cast<std::size_t>(i)] > 0)
+            frame.dispatchCommand(command::kStartStopToggle + i);
+    }
+}
+
+void saveSelection(SettingsStore& store, const TimerPanel& panel) {
+    if (!store.readFlag(options::kSave.key, options::kSave.defaultText))
+        return;
+    const options::TextKey keys[] = {options::kSelect0, options::kSelect1, options::kSelect2};
+    SettingsStore::WriteBatch batch(store);
+    for (int i = 0; i < command::kRowCount; ++i) {
+        const QString text = leftCharacters(panel.combo(i)->currentText(), kSelectionRoom);
+        store.writeText(keys[i].key, text.toStdString());
+    }
+}
+
+void applyTopmost(AppOptions& options, MainFrame& frame, bool toggle) {
+    if (toggle)
+        options.topmost = !options.topmost;
+    const int mode = options.topmost ? kMenuStateChecked : kMenuStateNone;
+    setMenuCheck(frame.mainMenu(), command::kTopmost, mode);
+    setMenuCheck(frame.trayMenu(), command::kTopmost, mode);
+    setStackedOnTop(&frame, options.topmost);
+    setStackedOnTop(frame.compactWindow(), options.topmost);
+}
+
+void applySoundSwitch(AppOptions& options, MainFrame& frame, bool toggle) {
+    if (toggle)
+        options.soundOn = !options.soundOn;
+    const int mode = options.soundOn ? kMenuStateChecked : kMenuStateNone;
+    setMenuCheck(frame.mainMenu(), command::kSoundSwitch, mode);
+    setMenuCheck(frame.trayMenu(), command::kSoundSwitch, mode);
+}
+
+}  // namespace tallyclock

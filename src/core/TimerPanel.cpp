@@ -1,0 +1,169 @@
+#include "core/TimerPanel.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "core/CommandIds.h"
+#include "settings/AppOptions.h"
+#include "settings/TimerSettingStore.h"
+
+namespace tallyclock {
+
+namespace {
+
+// Template positions of row i in dialog units: x, y offset per row, width, height.
+constexpr int kRowPitch = 18;
+constexpr QRect kComboUnits(0, 0, 50, 100);
+constexpr QRect kDisplayUnits(50, 0, 62, 16);
+constexpr QRect kButtonUnits(112, 0, 40, 16);
+
+QColor fromColorRef(std::int32_t ref) {
+    const auto value = static_cast<std::uint32_t>(ref);
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
+}
+
+QRect toPixels(const DialogUnits& units, const QRect& rect, int row) {
+    return QRect(units.toX(rect.x()), units.toY(rect.y() + kRowPitch * row),
+                 units.toX(rect.width()), units.toY(rect.height()));
+}
+
+}  // namespace
+
+DialogUnits DialogUnits::of(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    DialogUnits units;
+    units.baseX = std::max(1, (letters / 26 + 1) / 2);
+    units.baseY = std::max(1, metrics.height());
+    return units;
+}
+
+int DialogUnits::toX(int units) const {
+    return (units * baseX + 2) / 4;
+}
+
+int DialogUnits::toY(int units) const {
+    return (units * baseY + 4) / 8;
+}
+
+QFont dialogFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
+                      QStringLiteral("IPA Pゴシック")});
+    font.setPointSize(9);
+    return font;
+}
+
+TimerPanel::TimerPanel(const SettingsStore& store, const AppOptions& options, QWidget* parent)
+    : QWidget(parent), options_(options) {
+    setFont(dialogFont());
+    const DialogUnits units = DialogUnits::of(font());
+    const QString noSetting = QString::fromUtf8(kNoSetting);
+    for (int i = 0; i < command::kRowCount; ++i) {
+        const auto row = static_cast<std::size_t>(i);
+        auto* combo = new QComboBox(this);
+        combo->setObjectName(QStringLiteral("settingList%1").arg(i));
+        combo->addItem(noSetting);
+        combo->setCurrentIndex(0);
+        // A list disabled while its row runs stays white.
+        QPalette palette = combo->palette();
+        palette.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
+        palette.setColor(QPalette::Disabled, QPalette::Button, Qt::white);
+        combo->setPalette(palette);
+        combo->setGeometry(toPixels(units, kComboUnits, i));
+        connect(combo, &QComboBox::activated, this, [this, i] { emit selectionChanged(i); });
+        combos_[row] = combo;
+
+        auto* display = new QLabel(this);
+        display->setObjectName(QStringLiteral("display%1").arg(i));
+        display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        display->setFrameStyle(QFrame::Box | QFrame::Plain);
+        display->setLineWidth(1);
+        display->setAutoFillBackground(true);
+        // Mouse clicks over a display go to the panel.
+        display->setAttribute(Qt::WA_TransparentForMouseEvents);
+        display->setGeometry(toPixels(units, kDisplayUnits, i));
+        displays_[row] = display;
+
+        auto* button = new QPushButton(QStringLiteral("Start"), this);
+        button->setObjectName(QStringLiteral("rowButton%1").arg(i));
+        button->setGeometry(toPixels(units, kButtonUnits, i));
+        connect(button, &QPushButton::clicked, this,
+                [this, i] { emit commandRequested(command::kRowButton + i); });
+        buttons_[row] = button;
+    }
+    templateCombo_ = combos_[0]->geometry();
+    templateButton_ = buttons_[0]->geometry();
+
+    for (const std::string& name : readSettingNames(store)) {
+        const QString text = QString::fromStdString(name);
+        if (combos_[0]->findText(text, Qt::MatchFixedString) >= 0)
+            continue;
+        for (QComboBox* combo : combos_)
+            combo->addItem(text);
+    }
+}
+
+void TimerPanel::setDisplayColours(int row, bool overtime) {
+    const auto r = static_cast<std::size_t>(row);
+    if (coloured_[r] && shownOvertime_[r] == overtime)
+        return;
+    const int slot = row * 2 + (overtime ? 1 : 0);
+    QLabel* label = displays_[r];
+    QPalette palette = label->palette();
+    const QColor text = fromColorRef(options_.textColors[static_cast<std::size_t>(slot)]);
+    const QColor back = fromColorRef(options_.backColors[static_cast<std::size_t>(slot)]);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::Window, back);
+    }
+    label->setPalette(palette);
+    shownOvertime_[r] = overtime;
+    coloured_[r] = true;
+}
+
+void TimerPanel::refreshDisplayColours() {
+    for (int i = 0; i < command::kRowCount; ++i) {
+        coloured_[static_cast<std::size_t>(i)] = false;
+        setDisplayColours(i, shownOvertime_[static_cast<std::size_t>(i)]);
+    }
+}
+
+int TimerPanel::displayAt(const QPoint& pos) const {
+    for (int i = 0; i < command::kRowCount; ++i) {
+        const QLabel* display = displays_[static_cast<std::size_t>(i)];
+        // A display lent to another window is not under the panel's cursor.
+        if (display->parentWidget() == this && display->isVisible() &&
+            display->geometry().contains(pos))
+            return i;
+    }
+    return -1;
+}
+
+void TimerPanel::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        const int row = displayAt(event->position().toPoint());
+        if (row >= 0) {
+            emit rowMenuRequested(row, event->globalPosition().toPoint());
+            event->accept();
+            return;
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void TimerPanel::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && displayAt(event->position().toPoint()) >= 0) {
+        emit commandRequested(command::kCompactWindow);
+        event->accept();
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+}  // namespace tallyclock

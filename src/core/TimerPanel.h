@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QFont>
+#include <QWidget>
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace tallyclock {
+
+struct AppOptions;
+class SettingsStore;
+
+// Dialog units of a font: 1 unit across is a quarter of the average
+// character width, 1 unit down an eighth of the character height.
+struct DialogUnits {
+    int baseX = 1;
+    int baseY = 1;
+
+    static DialogUnits of(const QFont& font);
+    int toX(int units) const;
+    int toY(int units) const;
+};
+
+// The dialog font of the program's windows ("ＭＳ Ｐゴシック", 9 points, served
+// by IPA P Gothic).
+QFont dialogFont();
+
+// The three timer rows, one above the other: the setting list, the display
+// and the button of each. It fills the main window's client area.
+class TimerPanel : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr const char* kNoSetting = "---";
+    static constexpr const char* kMeasureText = "pm 00：00：00";
+
+    // Fills the lists from the store's list of names. The appearance pass is
+    // left to the caller (it needs the options).
+    TimerPanel(const SettingsStore& store, const AppOptions& options, QWidget* parent = nullptr);
+
+    QComboBox* combo(int row) const { return combos_[static_cast<std::size_t>(row)]; }
+    QLabel* display(int row) const { return displays_[static_cast<std::size_t>(row)]; }
+    QPushButton* button(int row) const { return buttons_[static_cast<std::size_t>(row)]; }
+
+    // Sizes from the template, before any appearance pass.
+    int templateComboWidth() const { return templateCombo_.width(); }
+    int templateButtonWidth() const { return templateButton_.width(); }
+    int templateButtonHeight() const { return templateButton_.height(); }
+
+    // Paints the display in the row's normal or overtime colours.
+    void setDisplayColours(int row, bool overtime);
+    // Re-reads the colours of all displays from the options.
+    void refreshDisplayColours();
+    bool displayOvertime(int row) const { return shownOvertime_[static_cast<std::size_t>(row)]; }
+
+    // Which display lies under a point of the panel; -1 for none.
+    int displayAt(const QPoint& pos) const;
+
+  signals:
+    // The row's button (1021+i), a double click on a display (213).
+    void commandRequested(int commandId);
+    // The user chose a new entry in a row's list.
+    void selectionChanged(int row);
+    // A right click on a display; the point is global.
+    void rowMenuRequested(int row, const QPoint& globalPos);
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  private:
+    const AppOptions& options_;
+    std::array<QComboBox*, 3> combos_{};
+    std::array<QLabel*, 3> displays_{};
+    std::array<QPushButton*, 3> buttons_{};
+    std::array<bool, 3> shownOvertime_{};
+    std::array<bool, 3> coloured_{};
+    QRect templateCombo_;
+    QRect templateButton_;
+};
+
+}  // namespace tallyclock
