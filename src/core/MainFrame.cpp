@@ -47,6 +47,7 @@ MainFrame::MainFrame(const CoreServices& services)
       services_(services) {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("Tallyclock"));
+    helpUrl_ = QString::fromUtf8(kHelpUrl);
     idleIcon_ = iconResource(kIdleIconId);
     runningIcon_ = iconResource(kRunningIconId);
     setWindowIcon(idleIcon_);
@@ -161,7 +162,7 @@ void MainFrame::dispatchCommand(int commandId) {
     using namespace command;
     switch (commandId) {
         case kHelp:
-            shellOpen(QString::fromUtf8(kHelpUrl));
+            shellOpen(helpUrl_);
             break;
         case kExit:
             requestClose(kExit);

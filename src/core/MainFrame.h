@@ -82,6 +82,9 @@ class MainFrame : public QMainWindow, public RowView {
     void fitToPanel();
 
     void setCommandHook(int commandId, CommandHook hook);
+    // The page command 201 opens; the installed manual unless set.
+    void setHelpUrl(const QString& url) { helpUrl_ = url; }
+    const QString& helpUrl() const { return helpUrl_; }
     // The compact window while it is open (it follows the topmost switch).
     void setCompactWindow(QWidget* window) { compact_ = window; }
     QWidget* compactWindow() const { return compact_; }
@@ -133,6 +136,7 @@ class MainFrame : public QMainWindow, public RowView {
     QTimer tickTimer_;
     QPointer<QWidget> compact_;
     std::map<int, CommandHook> hooks_;
+    QString helpUrl_;
     QIcon idleIcon_;
     QIcon runningIcon_;
     int shownImage_ = -1;

@@ -1,0 +1,607 @@
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+
+#include "CoreTestSupport.h"
+#include "core/CommandIds.h"
+#include "core/DesktopAlarmOutputs.h"
+#include "core/Menus.h"
+#include "core/TimerPanel.h"
+#include "desktop/BuildConfig.h"
+#include "desktop/MessageBox.h"
+#include "desktop/ShellOpen.h"
+#include "engine/TimerRow.h"
+#include "settings/AppOptions.h"
+
+using namespace tallyclock;
+using tallyclock::test::Profile;
+using tallyclock::test::Program;
+
+namespace {
+
+QString text(MenuSet& menus, int id) {
+    QAction* action = menus.action(id);
+    return action != nullptr ? action->text() : QStringLiteral("<none>");
+}
+
+QString u8(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+void showActive(MainFrame& frame) {
+    frame.show();
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+}
+
+void press(MainFrame& frame, char key) {
+    QTest::keyClick(frame.windowHandle(), Qt::Key(key), Qt::ControlModifier);
+}
+
+// Chooses the entry in a row's list the way a user does with the keyboard.
+void choose(MainFrame& frame, int row, const QString& name) {
+    QComboBox* combo = frame.panel()->combo(row);
+    combo->setFocus();
+    const int target = combo->findText(name);
+    QVERIFY2(target >= 0, qPrintable(name));
+    while (combo->currentIndex() < target)
+        QTest::keyClick(combo, Qt::Key_Down);
+    while (combo->currentIndex() > target)
+        QTest::keyClick(combo, Qt::Key_Up);
+}
+
+void clickButton(MainFrame& frame, int row) {
+    QTest::mouseClick(frame.panel()->button(row), Qt::LeftButton);
+}
+
+QPoint centreInWindow(MainFrame& frame, QWidget* widget) {
+    return widget->mapTo(&frame, widget->rect().center());
+}
+
+// What a right click at a point of the window brought up: the popup's title,
+// or empty when no menu showed. The popup is dismissed, or the item with the
+// command id is chosen.
+QString rightClickAndChoose(MainFrame& frame, const QPoint& pos, int chooseId) {
+    QString seen;
+    QTimer::singleShot(100, [&seen, chooseId] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        seen = menu->title();
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions())
+            if (chooseId != 0 && action->data().toInt() == chooseId)
+                chosen = action;
+        if (chosen != nullptr) {
+            menu->setActiveAction(chosen);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            menu->close();
+        }
+    });
+    QTest::mousePress(frame.windowHandle(), Qt::RightButton, {}, pos);
+    QTest::mouseRelease(frame.windowHandle(), Qt::RightButton, {}, pos);
+    QTest::qWait(200);
+    return seen;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    // Ctrl+S starts every row, those on "---" as clocks, and relabels 301 in
+    // both menus; Ctrl+S again stops them.
+    void allRowsStartAndStop() {
+        Profile profile;
+        Program program(profile);
+        QVERIFY(program.initialised);
+        MainFrame& frame = program.frame();
+        showActive(frame);
+
+        press(frame, 'S');
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(program.row(i).state(), RowState::Running);
+            QCOMPARE(program.row(i).type(), std::int32_t{Clock});
+            QVERIFY(!frame.panel()->combo(i)->isEnabled());
+        }
+        QCOMPARE(text(frame.mainMenu(), 301), u8("全STOP(&S)\tCtrl+S"));
+        QCOMPARE(text(frame.trayMenu(), 301), u8("全STOP"));
+        QCOMPARE(frame.panel()->button(0)->text(), QStringLiteral("STOP"));
+
+        program.clock.advance(1);
+        frame.tick();
+        QVERIFY(!frame.panel()->display(0)->text().isEmpty());
+
+        press(frame, 'S');
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(program.row(i).state(), RowState::Stopped);
+        QCOMPARE(text(frame.mainMenu(), 301), u8("全Start(&S)\tCtrl+S"));
+        QCOMPARE(text(frame.trayMenu(), 301), u8("全Start"));
+        QVERIFY(frame.panel()->combo(0)->isEnabled());
+    }
+
+    // A paused row counts as running: Ctrl+S stops rather than starts.
+    void pausedRowCountsAsRunning() {
+        Profile profile;
+        profile.addSetting("Tea", Remaining, 0, 300);
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        showActive(frame);
+        choose(frame, 0, QStringLiteral("Tea"));
+        clickButton(frame, 0);
+        QCOMPARE(program.row(0).state(), RowState::RunningPausable);
+        clickButton(frame, 0);
+        QCOMPARE(program.row(0).state(), RowState::Paused);
+
+        press(frame, 'S');
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(program.row(i).state(), RowState::Stopped);
+    }
+
+    // Ctrl+P pauses while some row can pause, restarts otherwise, and labels
+    // 303 by what it will do next; Ctrl+S refreshes only the start labels.
+    void pauseLabels() {
+        Profile profile;
+        profile.addSetting("Tea", Remaining, 0, 300);
+        profile.addSetting("Run", Elapsed, 0, 0);
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        showActive(frame);
+        choose(frame, 0, QStringLiteral("Tea"));
+        choose(frame, 1, QStringLiteral("Run"));
+        clickButton(frame, 0);
+        clickButton(frame, 1);
+        clickButton(frame, 1);  // row 1 paused
+        QCOMPARE(program.row(0).state(), RowState::RunningPausable);
+        QCOMPARE(program.row(1).state(), RowState::Paused);
+
+        press(frame, 'P');
+        QCOMPARE(program.row(0).state(), RowState::Paused);
+        QCOMPARE(program.row(1).state(), RowState::Paused);
+        QCOMPARE(text(frame.mainMenu(), 303), u8("全Restart(&P)\tCtrl+P"));
+        QCOMPARE(text(frame.trayMenu(), 303), u8("全Restart"));
+
+        press(frame, 'P');
+        QCOMPARE(program.row(0).state(), RowState::RunningPausable);
+        QCOMPARE(program.row(1).state(), RowState::RunningPausable);
+        QCOMPARE(text(frame.mainMenu(), 303), u8("全PAUSE(&P)\tCtrl+P"));
+
+        press(frame, 'P');  // everything paused
+        press(frame, 'S');  // everything stopped
+        press(frame, 'S');  // pausable rows start; 303 keeps its text
+        QCOMPARE(program.row(0).state(), RowState::RunningPausable);
+        QCOMPARE(text(frame.mainMenu(), 303), u8("全Restart(&P)\tCtrl+P"));
+        press(frame, 'P');
+        QCOMPARE(program.row(0).state(), RowState::Paused);
+        QCOMPARE(program.row(1).state(), RowState::Paused);
+    }
+
+    void startupItems_data() {
+        QTest::addColumn<QString>("tsr");
+        QTest::addColumn<QStringList>("lastItems");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("resident") << "1" << QStringList{u8("閉じる(&C)")} << false;
+        QTest::newRow("not resident")
+            << "0" << QStringList{u8("ﾀｽｸﾄﾚｲへ(&C)"), u8("終了(&X)")} << true;
+    }
+    void startupItems() {
+        QFETCH(QString, tsr);
+        QFETCH(QStringList, lastItems);
+        QFETCH(bool, visible);
+        Profile profile;
+        profile.set("TSR", tsr.toStdString());
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        const QList<QAction*> items = frame.mainMenu().popup(0)->actions();
+        QStringList tail;
+        for (qsizetype i = items.size() - lastItems.size(); i < items.size(); ++i)
+            tail << items[i]->text();
+        QCOMPARE(tail, lastItems);
+        QVERIFY(items[items.size() - lastItems.size() - 1]->isSeparator());
+        QCOMPARE(frame.isVisible(), visible);
+        // Resident or not, closing goes to the tray; only 203 ends the program.
+        QVERIFY(program.app->options().closeToTray == (tsr == "1"));
+    }
+
+    void tickInterval_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("default") << "" << 200;
+        QTest::newRow("below the bound") << "50" << 100;
+        QTest::newRow("above the bound") << "700000" << 600000;
+    }
+    void tickInterval() {
+        QFETCH(QString, stored);
+        QFETCH(int, interval);
+        Profile profile;
+        if (!stored.isEmpty())
+            profile.set("Int", stored.toStdString());
+        Program program(profile);
+        QVERIFY(program.frame().isTicking());
+        QCOMPARE(program.frame().tickIntervalMs(), interval);
+    }
+
+    // 211 and 212 switch for the run: both menus' check marks follow, the
+    // window's stacking follows 211, and the stored values stay.
+    void topmostAndSoundToggles() {
+        Profile profile;
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        QVERIFY(frame.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(frame.mainMenu().action(211)->isChecked());
+        QVERIFY(frame.trayMenu().action(212)->isChecked());
+
+        frame.mainMenu().action(211)->trigger();
+        QVERIFY(!frame.mainMenu().action(211)->isChecked());
+        QVERIFY(!frame.trayMenu().action(211)->isChecked());
+        QVERIFY(!frame.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(frame.isVisible());
+        QVERIFY(!program.app->options().topmost);
+
+        frame.trayMenu().action(212)->trigger();
+        QVERIFY(!frame.mainMenu().action(212)->isChecked());
+        QVERIFY(!frame.trayMenu().action(212)->isChecked());
+        QVERIFY(!program.app->options().soundOn);
+
+        frame.dispatchCommand(211);
+        QVERIFY(frame.mainMenu().action(211)->isChecked());
+        QVERIFY(frame.trayMenu().action(211)->isChecked());
+        QVERIFY(frame.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(profile.get("Top"), std::string("<absent>"));
+        QCOMPARE(profile.get("Wav"), std::string("<absent>"));
+
+        Profile off;
+        off.set("Top", "0");
+        off.set("Wav", "0");
+        Program quiet(off);
+        QVERIFY(!quiet.frame().mainMenu().action(211)->isChecked());
+        QVERIFY(!quiet.frame().trayMenu().action(212)->isChecked());
+        QVERIFY(!quiet.frame().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+
+    // Only a display brings up its row's popup; the choice is carried out
+    // once. A double click on a display asks for the compact window (213).
+    void rowPopupOnlyOverDisplay() {
+        Profile profile;
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        showActive(frame);
+        TimerPanel& panel = *frame.panel();
+
+        QCOMPARE(rightClickAndChoose(frame, centreInWindow(frame, panel.combo(1)), 0), QString());
+        QCOMPARE(rightClickAndChoose(frame, centreInWindow(frame, panel.button(1)), 0), QString());
+        QCOMPARE(rightClickAndChoose(frame, centreInWindow(frame, panel.display(1)), 313),
+                 QStringLiteral("(&2)"));
+        QCOMPARE(program.row(1).state(), RowState::Running);
+        QCOMPARE(program.row(0).state(), RowState::Idle);
+        QCOMPARE(text(frame.mainMenu(), 313), u8("STOP(&S)\tCtrl+S"));
+
+        QCOMPARE(rightClickAndChoose(frame, centreInWindow(frame, panel.display(2)), 0),
+                 QStringLiteral("(&3)"));
+        QCOMPARE(program.row(2).state(), RowState::Idle);
+
+        int compactRequests = 0;
+        frame.setCommandHook(213, [&compactRequests](int) { ++compactRequests; });
+        QTest::mouseDClick(frame.windowHandle(), Qt::LeftButton, {},
+                           centreInWindow(frame, panel.display(0)));
+        QCOMPARE(compactRequests, 1);
+        QTest::mouseDClick(frame.windowHandle(), Qt::LeftButton, {},
+                           centreInWindow(frame, panel.button(0)));
+        QCOMPARE(compactRequests, 1);
+    }
+
+    void selectionRestore_data() {
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<QString>("autoStart");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QList<bool>>("started");
+        QTest::newRow("save and auto")
+            << "1"
+            << "1" << QStringList{"---", "Tea", "---"} << QList<bool>{false, true, false};
+        QTest::newRow("save only")
+            << "1"
+            << "0" << QStringList{"---", "Tea", "---"} << QList<bool>{false, false, false};
+        QTest::newRow("auto without save")
+            << "0"
+            << "1" << QStringList{"---", "---", "---"} << QList<bool>{false, false, false};
+    }
+    void selectionRestore() {
+        QFETCH(QString, save);
+        QFETCH(QString, autoStart);
+        QFETCH(QStringList, shown);
+        QFETCH(QList<bool>, started);
+        Profile profile;
+        profile.addSetting("Tea", Remaining, 0, 300);
+        profile.set("Save", save.toStdString());
+        profile.set("Auto", autoStart.toStdString());
+        profile.set("Select0", "Gone");
+        profile.set("Select1", "tea");
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(frame.panel()->combo(i)->currentText(), shown[i]);
+            QCOMPARE(program.row(i).isRunning(), started[i]);
+        }
+        const bool restored = shown[1] == "Tea";
+        QCOMPARE(text(frame.mainMenu(), 337),
+                 restored ? u8("Tea/設定確認(&T)") : u8("設定確認(&T)"));
+        QCOMPARE(frame.mainMenu().action(337)->isEnabled(), restored);
+    }
+
+    // With Save on the shown names are written at shutdown, "---" included;
+    // without it nothing is written. Choosing "---" grays 336+i again.
+    void selectionSave() {
+        Profile profile;
+        profile.addSetting("Tea", Remaining, 0, 300);
+        profile.set("Save", "1");
+        {
+            Program program(profile);
+            MainFrame& frame = program.frame();
+            showActive(frame);
+            choose(frame, 2, QStringLiteral("Tea"));
+            QCOMPARE(text(frame.mainMenu(), 338), u8("Tea/設定確認(&T)"));
+            choose(frame, 0, QStringLiteral("Tea"));
+            choose(frame, 0, QStringLiteral("---"));
+            QCOMPARE(text(frame.mainMenu(), 336), u8("設定確認(&T)"));
+            QVERIFY(!frame.mainMenu().action(336)->isEnabled());
+            frame.dispatchCommand(203);
+            QVERIFY(frame.isShutDown());
+        }
+        QCOMPARE(profile.get("Select0"), std::string("---"));
+        QCOMPARE(profile.get("Select1"), std::string("---"));
+        QCOMPARE(profile.get("Select2"), std::string("Tea"));
+
+        Profile unsaved;
+        unsaved.addSetting("Tea", Remaining, 0, 300);
+        {
+            Program program(unsaved);
+            program.frame().panel()->combo(0)->setCurrentIndex(1);
+            program.frame().dispatchCommand(203);
+        }
+        QCOMPARE(unsaved.get("Select0"), std::string("<absent>"));
+    }
+
+    // The close button hides to the tray while closing goes there; 203 ends
+    // the program in any case.
+    void closeButtonAndExit() {
+        Profile profile;
+        profile.set("Close", "1");
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        QVERIFY(!frame.close());
+        QVERIFY(!frame.isShutDown());
+        frame.dispatchCommand(203);
+        QVERIFY(frame.isShutDown());
+        QVERIFY(!frame.isTicking());
+    }
+
+    // Names are trimmed, a duplicate ignoring case is listed once, and the
+    // list ends at the first empty name.
+    void settingNames() {
+        Profile profile;
+        profile.set("Name0", "A");
+        profile.set("Name1", "\u3000B ");
+        profile.set("Name2", "Tea");
+        profile.set("Name3", "tea");
+        profile.set("Name4", "");
+        profile.set("Name5", "C");
+        Program program(profile);
+        for (int i = 0; i < 3; ++i) {
+            QComboBox* combo = program.frame().panel()->combo(i);
+            QStringList items;
+            for (int n = 0; n < combo->count(); ++n)
+                items << combo->itemText(n);
+            QCOMPARE(items, (QStringList{"---", "A", "B", "Tea"}));
+            QCOMPARE(combo->currentIndex(), 0);
+        }
+    }
+
+    // The display takes the row's overtime colours from the tick that sees
+    // the target passed; a stopped row keeps them.
+    void overtimeColours() {
+        Profile profile;
+        profile.addSetting("Egg", Remaining, 0, 2);
+        profile.set("TColor00", "0x00FF00");  // green text
+        profile.set("BColor00", "0x000000");  // on black
+        profile.set("TColor01", "0x0000FF");  // red text
+        profile.set("BColor01", "0xFFFF00");  // on cyan
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        showActive(frame);
+        choose(frame, 0, QStringLiteral("Egg"));
+        clickButton(frame, 0);
+        QLabel* display = frame.panel()->display(0);
+        auto colours = [display] {
+            return std::make_pair(display->palette().color(QPalette::WindowText),
+                                  display->palette().color(QPalette::Window));
+        };
+        frame.tick();
+        QCOMPARE(display->text(), u8(" 00：00：02 "));
+        QCOMPARE(colours(), std::make_pair(QColor(0, 255, 0), QColor(0, 0, 0)));
+        program.clock.advance(2);
+        frame.tick();
+        QCOMPARE(colours(), std::make_pair(QColor(0, 255, 0), QColor(0, 0, 0)));
+        program.clock.advance(1);
+        frame.tick();
+        QCOMPARE(display->text(), u8("-00：00：01 "));
+        QCOMPARE(colours(), std::make_pair(QColor(255, 0, 0), QColor(0, 255, 255)));
+        frame.dispatchCommand(312);
+        QCOMPARE(program.row(0).state(), RowState::Stopped);
+        QCOMPARE(colours(), std::make_pair(QColor(255, 0, 0), QColor(0, 255, 255)));
+    }
+
+    void rowSizes_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("FSize 40") << "40" << 40;
+        QTest::newRow("FSize 5 reads as 9") << "5" << 9;
+    }
+    void rowSizes() {
+        QFETCH(QString, stored);
+        QFETCH(int, pixels);
+        Profile profile;
+        profile.set("FSize", stored.toStdString());
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        TimerPanel& panel = *frame.panel();
+
+        QFont font = dialogFont();
+        font.setPixelSize(pixels);
+        font.setBold(true);
+        const QSize text = QFontMetrics(font).size(Qt::TextSingleLine, u8("pm 00：00：00"));
+        const int rowHeight = std::max(panel.templateButtonHeight(), text.height() + 6);
+        if (pixels == 40)
+            QCOMPARE(rowHeight, text.height() + 6);
+        else
+            QCOMPARE(rowHeight, panel.templateButtonHeight());
+
+        const int comboWidth = panel.templateComboWidth();
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(panel.combo(i)->geometry(), QRect(0, i * rowHeight, comboWidth, rowHeight));
+            QCOMPARE(panel.display(i)->geometry(),
+                     QRect(comboWidth, i * rowHeight, text.width() + 2, rowHeight));
+            QCOMPARE(panel.button(i)->x(), comboWidth + text.width() + 1);
+            QCOMPARE(panel.display(i)->font().pixelSize(), pixels);
+        }
+        const QSize panelSize(comboWidth + text.width() + 2 + panel.templateButtonWidth(),
+                              3 * rowHeight + 2);
+        QCOMPARE(panel.size(), panelSize);
+        QCOMPARE(frame.minimumSize(), frame.maximumSize());
+        QCOMPARE(frame.width(), panelSize.width());
+        QCOMPARE(frame.height(),
+                 frame.menuBar()->heightForWidth(panelSize.width()) + panelSize.height());
+        QCOMPARE(program.app->options().rowHeight, panel.templateButtonHeight());
+
+        // A second pass keeps the first pass's base height as the lower bound.
+        profile.set("FSize", "9");
+        frame.reapplyAppearance();
+        QCOMPARE(panel.combo(1)->y(), std::max(panel.templateButtonHeight(), QFontMetrics([&] {
+                                                                                 QFont f =
+                                                                                     dialogFont();
+                                                                                 f.setPixelSize(9);
+                                                                                 f.setBold(true);
+                                                                                 return f;
+                                                                             }())
+                                                                                     .height() +
+                                                                                 6));
+    }
+
+    void messageBoxCentredOverMainWindow_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("buttons");
+        const int yesNo = QMessageBox::Yes | QMessageBox::No;
+        QTest::newRow("0 stop") << 0 << int(QMessageBox::Critical) << int(QMessageBox::Ok);
+        QTest::newRow("1 exclamation") << 1 << int(QMessageBox::Warning) << int(QMessageBox::Ok);
+        QTest::newRow("2 yes no") << 2 << int(QMessageBox::Question) << yesNo;
+        QTest::newRow("3 yes no cancel")
+            << 3 << int(QMessageBox::Question) << (yesNo | QMessageBox::Cancel);
+        QTest::newRow("4 information")
+            << 4 << int(QMessageBox::Information) << int(QMessageBox::Ok);
+        QTest::newRow("5 plain") << 5 << int(QMessageBox::NoIcon) << int(QMessageBox::Ok);
+    }
+    void messageBoxCentredOverMainWindow() {
+        QFETCH(int, kind);
+        QFETCH(int, icon);
+        QFETCH(int, buttons);
+        Profile profile;
+        profile.set("X", "300");
+        profile.set("Y", "200");
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        showActive(frame);
+        QCOMPARE(frame.pos(), QPoint(300, 200));
+        QRect seenFrame;
+        QString caption;
+        int seenIcon = -1;
+        int seenButtons = -1;
+        QTimer::singleShot(50, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            seenFrame = box->frameGeometry();
+            caption = box->windowTitle();
+            seenIcon = box->icon();
+            seenButtons = int(box->standardButtons());
+            box->done(QMessageBox::Ok);
+        });
+        showMessage(&frame, kind, u8("設定を保存しますか？"));
+        QCOMPARE(caption, QStringLiteral("Tallyclock"));
+        QCOMPARE(seenIcon, icon);
+        QCOMPARE(seenButtons, buttons);
+        const QPoint delta = seenFrame.center() - frame.frameGeometry().center();
+        QVERIFY2(qAbs(delta.x()) <= 2 && qAbs(delta.y()) <= 2,
+                 qPrintable(QStringLiteral("off by %1,%2").arg(delta.x()).arg(delta.y())));
+    }
+
+    // Help opens the manual's URL; 216 ends a looping alarm sound at once;
+    // 206-210, 302, 304 and unknown ids do nothing.
+    void helpStopSoundAndInertCommands() {
+        Profile profile;
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        QStringList opened;
+        setShellOpenHandler([&opened](const ShellRequest& request) {
+            opened << request.url.toString();
+            return true;
+        });
+        QCOMPARE(frame.helpUrl(), QString::fromUtf8(kHelpUrl));
+        QVERIFY(frame.helpUrl().endsWith(QStringLiteral("/index.html")));
+        frame.setHelpUrl(QStringLiteral("https://example.org/help"));
+        frame.mainMenu().action(201)->trigger();
+        setShellOpenHandler({});
+        QCOMPARE(opened, QStringList{QStringLiteral("https://example.org/help")});
+
+        AlarmEntry loop;
+        loop.kind = 'S';
+        loop.loopSeconds = 10;
+        loop.text = ".Default";
+        fireAlarm(program.app->options(), program.app->outputs(), loop, "");
+        QVERIFY(program.app->outputs().soundStopTimerActive());
+        QCOMPARE(program.app->outputs().soundStopTimerIntervalMs(), 10000);
+        frame.mainMenu().action(216)->trigger();
+        QVERIFY(!program.app->outputs().soundStopTimerActive());
+        QVERIFY(!program.app->outputs().soundPlaying());
+
+        for (int id : {0, 206, 207, 208, 209, 210, 302, 304, 999, 202, 205, 213, 214, 305, 336})
+            frame.dispatchCommand(id);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(program.row(i).state(), RowState::Idle);
+        QVERIFY(!frame.isShutDown());
+    }
+
+    // A command alarm of a running row is carried out at its second.
+    void commandAlarmFiresFromTick() {
+        Profile profile;
+        AlarmEntry alarm;
+        alarm.time = 1;
+        alarm.kind = 'C';
+        alarm.text = "touch /tmp/x";
+        profile.addSetting("Egg", Remaining, 0, 3, {alarm});
+        profile.set("Save", "1");
+        profile.set("Auto", "1");
+        profile.set("Select0", "Egg");
+        Program program(profile);
+        QCOMPARE(program.row(0).state(), RowState::RunningPausable);
+        for (int step = 0; step < 10; ++step) {
+            program.clock.advanceMillis(200);
+            program.frame().tick();
+        }
+        QCOMPARE(program.commands, (std::vector<std::string>{"touch /tmp/x"}));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
