@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <thread>
 
 #include "speech/JapaneseReading.h"
@@ -136,6 +138,37 @@ std::int32_t bounded(std::int32_t value) {
     return std::clamp(value, kSpeechdMin, kSpeechdMax);
 }
 
+struct VoiceCache {
+    std::mutex lock;
+    std::map<std::string, std::vector<SpeechdVoice>> bySocket;
+};
+
+VoiceCache& voiceCache() {
+    static VoiceCache cache;
+    return cache;
+}
+
+std::vector<SpeechdVoice> refreshVoices(SpeechdConnection& connection,
+                                        const SpeechdOptions& options) {
+    std::vector<SpeechdVoice> voices = connection.voices();
+    VoiceCache& cache = voiceCache();
+    std::lock_guard<std::mutex> hold(cache.lock);
+    cache.bySocket[options.socketPath] = voices;
+    return voices;
+}
+
+std::vector<SpeechdVoice> cachedVoices(SpeechdConnection& connection,
+                                       const SpeechdOptions& options) {
+    {
+        VoiceCache& cache = voiceCache();
+        std::lock_guard<std::mutex> hold(cache.lock);
+        auto found = cache.bySocket.find(options.socketPath);
+        if (found != cache.bySocket.end() && !found->second.empty())
+            return found->second;
+    }
+    return refreshVoices(connection, options);
+}
+
 }  // namespace
 
 std::int32_t speechdVolumeFromPercent(std::int32_t percent) {
@@ -223,7 +256,7 @@ std::unique_ptr<SpeechdBackEnd> SpeechdBackEnd::create(const SpeechSettings& set
     std::unique_ptr<SpeechdConnection> connection = SpeechdConnection::open(options);
     if (!connection)
         return nullptr;
-    std::vector<SpeechdVoice> voices = connection->voices();
+    std::vector<SpeechdVoice> voices = cachedVoices(*connection, options);
     const SpeechdVoice* chosen = nullptr;
     if (!settings.voiceName.empty()) {
         for (const SpeechdVoice& v : voices) {
@@ -299,6 +332,11 @@ SpeechdProbe readValues(SpeechdConnection& connection) {
 
 }  // namespace
 
+std::vector<SpeechdVoice> SpeechdBackEnd::knownVoices(const SpeechdOptions& options) {
+    std::unique_ptr<SpeechdConnection> connection = SpeechdConnection::open(options);
+    return connection ? cachedVoices(*connection, options) : std::vector<SpeechdVoice>();
+}
+
 SpeechdProbe SpeechdBackEnd::currentValues() {
     return readValues(*connection_);
 }
@@ -308,7 +346,7 @@ std::optional<std::vector<std::string>> SpeechdBackEnd::listModes(const SpeechdO
     if (!connection)
         return std::nullopt;
     std::vector<std::string> names;
-    for (const SpeechdVoice& v : connection->voices())
+    for (const SpeechdVoice& v : refreshVoices(*connection, options))
         names.push_back(v.name);
     return names;
 }
@@ -318,7 +356,7 @@ std::optional<SpeechdProbe> SpeechdBackEnd::probe(std::string_view modeName,
     std::unique_ptr<SpeechdConnection> connection = SpeechdConnection::open(options);
     if (!connection)
         return std::nullopt;
-    std::vector<SpeechdVoice> voices = connection->voices();
+    std::vector<SpeechdVoice> voices = cachedVoices(*connection, options);
     auto found = std::find_if(voices.begin(), voices.end(), [&](const SpeechdVoice& v) {
         return equalsIgnoringAsciiCase(v.name, modeName);
     });

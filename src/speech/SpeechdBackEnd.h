@@ -92,9 +92,13 @@ class SpeechdBackEnd : public SpeechBackEnd {
     // The ranges and the values of this back end's own connection.
     SpeechdProbe currentValues();
 
-    // For the speech dialog: the voices' names, or nothing when the service
-    // cannot be reached.
+    // For the speech dialog: the voices' names, fresh from the service, or
+    // nothing when it cannot be reached.
     static std::optional<std::vector<std::string>> listModes(const SpeechdOptions& options = {});
+    // The voices as last listed for that service (listing them once when
+    // none were yet). The service can offer thousands of voices, which take
+    // seconds to list, so creations and probes use this list.
+    static std::vector<SpeechdVoice> knownVoices(const SpeechdOptions& options = {});
     // The ranges and the values a fresh connection gets with that voice, or
     // nothing when no voice has that name or the service cannot be reached.
     static std::optional<SpeechdProbe> probe(std::string_view modeName,
