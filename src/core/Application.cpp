@@ -107,10 +107,9 @@ bool Application::initialise() {
     layered_->setAlpha(&frame, 0, options_->activeAlpha, LayeredWindowSupport::kAlphaFlag);
     layered_->followActivation(&frame, *options_);
 
+    // The program registers the real engines; tests run without any.
     if (config_.registerSpeech)
         config_.registerSpeech(*speech_);
-    // Speech back ends: registerSpeechBackEnds(*speech_) is called here once
-    // the back-end units provide it.
     if (!config_.deferSoundAndSpeech || resident)
         loadSpeech();
     else

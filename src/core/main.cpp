@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "core/Application.h"
 #include "core/MainFrame.h"
+#include "core/OptionOperations.h"
 #include "core/SignalQuitter.h"
+#include "speech/SpeechBackEnds.h"
 
 namespace {
 
@@ -66,7 +69,9 @@ int main(int argc, char** argv) {
     if (hasEnv("TALLYCLOCK_REPORT_MAPPED"))
         app.installEventFilter(&reporter);
 
-    tallyclock::Application application({});
+    tallyclock::Application::Config config;
+    config.registerSpeech = tallyclock::registerSpeechBackEnds;
+    tallyclock::Application application(std::move(config));
     if (!application.initialise() || application.mainFrame() == nullptr) {
         std::fprintf(stderr, "tallyclock: the main window could not be created.\n");
         return 1;
@@ -77,7 +82,11 @@ int main(int argc, char** argv) {
     // Signals and the end of the desktop session run the ordinary shutdown.
     tallyclock::SignalQuitter quitter([frame] { frame->shutdown(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, frame, [frame] { frame->shutdown(); });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, frame,
-                     [frame](QSessionManager&) { frame->shutdown(); });
+    // A session manager asks for data before the session ends (and at
+    // checkpoints, when the program goes on): keep the selections.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, frame, [frame](QSessionManager&) {
+        if (!frame->isShutDown())
+            tallyclock::saveSelection(frame->services().store, *frame->panel());
+    });
     return app.exec();
 }
