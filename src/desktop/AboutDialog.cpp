@@ -1,0 +1,146 @@
+#include "AboutDialog.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "MessageBox.h"
+#include "ShellOpen.h"
+#include "TallyclockResources.h"
+#include "desktop/BuildConfig.h"
+
+namespace tallyclock {
+
+namespace {
+
+// Dialog units of the dialog font: a quarter of the average character width
+// across, an eighth of the character height down.
+struct Units {
+    int baseX = 1;
+    int baseY = 1;
+
+    explicit Units(const QFont& font) {
+        const QFontMetrics metrics(font);
+        const int letters = metrics.horizontalAdvance(
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+        baseX = std::max(1, (letters / 26 + 1) / 2);
+        baseY = std::max(1, metrics.height());
+    }
+    int x(int units) const { return (units * baseX + 2) / 4; }
+    int y(int units) const { return (units * baseY + 4) / 8; }
+    QRect rect(int left, int top, int width, int height) const {
+        return QRect(x(left), y(top), x(width), y(height));
+    }
+};
+
+QFont aboutDialogFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
+                      QStringLiteral("IPA Pゴシック")});
+    font.setPointSize(9);
+    return font;
+}
+
+QLabel* staticText(QWidget* parent, const Units& units, const char* name, int id,
+                   const QRect& rect) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setProperty("controlId", id);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(units.rect(rect.x(), rect.y(), rect.width(), rect.height()));
+    return label;
+}
+
+}  // namespace
+
+void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        event->accept();
+        emit clicked();
+        return;
+    }
+    QLabel::mouseReleaseEvent(event);
+}
+
+AboutDialog::AboutDialog(QWidget* parent, bool centreOnScreen)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      centreOnScreen_(centreOnScreen) {
+    setObjectName(QStringLiteral("ABOUTDLG"));
+    setWindowTitle(QStringLiteral("About"));
+    setModal(true);
+    setFont(aboutDialogFont());
+    const Units units(font());
+    setFixedSize(units.x(140), units.y(72));
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("aboutFrame"));
+    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    frame->setGeometry(units.rect(5, 6, 130, 42));
+
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("aboutIcon"));
+    icon->setGeometry(units.rect(10, 10, 32, 32));
+    icon->setPixmap(iconResource(kIdleIconId).pixmap(32, 32));
+
+    name_ = staticText(this, units, "aboutName", kNameId, {36, 10, 56, 10});
+    name_->setText(QStringLiteral("Tallyclock"));
+    // As tall as its control, bold.
+    QFont titleFont = font();
+    titleFont.setPixelSize(std::max(1, name_->contentsRect().height()));
+    titleFont.setBold(true);
+    name_->setFont(titleFont);
+
+    version_ = staticText(this, units, "aboutVersion", kVersionId, {92, 12, 37, 8});
+    version_->setText(QStringLiteral("Version ") + QString::fromUtf8(kVersion));
+
+    copyright_ = staticText(this, units, "aboutCopyright", kCopyrightId, {36, 23, 90, 8});
+    copyright_->setText(QString::fromUtf8(kCopyrightLine));
+
+    link_ = new ClickableLabel(this);
+    link_->setObjectName(QStringLiteral("aboutLink"));
+    link_->setProperty("controlId", kLinkId);
+    link_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    link_->setGeometry(units.rect(9, 33, 122, 8));
+    link_->setText(QString::fromUtf8(kHomePageUrl));
+    QFont linkFont = font();
+    linkFont.setUnderline(true);
+    link_->setFont(linkFont);
+    QPalette linkPalette = link_->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        linkPalette.setColor(group, QPalette::WindowText, QColor(0, 0, 255));
+    link_->setPalette(linkPalette);
+    link_->setCursor(Qt::PointingHandCursor);
+    connect(link_, &ClickableLabel::clicked, this,
+            [] { shellOpen(QString::fromUtf8(kHomePageUrl)); });
+
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setObjectName(QStringLiteral("aboutOk"));
+    ok_->setProperty("controlId", kOkId);
+    ok_->setGeometry(units.rect(50, 53, 42, 14));
+    ok_->setDefault(true);
+    ok_->setAutoDefault(true);
+    connect(ok_, &QPushButton::clicked, this, [this] { done(1); });
+}
+
+void AboutDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!centred_) {
+        centred_ = true;
+        centerWindow(this, !centreOnScreen_);
+    }
+}
+
+void AboutDialog::closeEvent(QCloseEvent* event) {
+    // A window manager's close ends it as OK does: the dialog has one answer.
+    event->accept();
+    done(1);
+}
+
+int runAboutDialog(QWidget* owner) {
+    AboutDialog dialog(owner, true);
+    return dialog.exec();
+}
+
+}  // namespace tallyclock

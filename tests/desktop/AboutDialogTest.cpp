@@ -1,0 +1,97 @@
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include "desktop/AboutDialog.h"
+#include "desktop/BuildConfig.h"
+#include "desktop/ShellOpen.h"
+
+using tallyclock::AboutDialog;
+
+class AboutDialogTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void cleanup() { tallyclock::setShellOpenHandler({}); }
+
+    void contents() {
+        AboutDialog dialog(nullptr);
+        QCOMPARE(dialog.objectName(), QStringLiteral("ABOUTDLG"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("About"));
+        QCOMPARE(dialog.nameLabel()->text(), QStringLiteral("Tallyclock"));
+        QCOMPARE(dialog.versionLabel()->text(), QStringLiteral("Version 1.02"));
+        QVERIFY(!dialog.copyrightLabel()->text().isEmpty());
+        QCOMPARE(dialog.okButton()->text(), QStringLiteral("OK"));
+        QVERIFY(dialog.okButton()->isDefault());
+
+        const QFont title = dialog.nameLabel()->font();
+        QVERIFY(title.bold());
+        QCOMPARE(title.pixelSize(), dialog.nameLabel()->contentsRect().height());
+
+        QLabel* link = dialog.linkLabel();
+        QCOMPARE(link->text(), QString::fromUtf8(tallyclock::kHomePageUrl));
+        QVERIFY(link->font().underline());
+        QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(!dialog.versionLabel()->font().underline());
+    }
+
+    void linkOpensTheHomePage() {
+        QList<QUrl> opened;
+        tallyclock::setShellOpenHandler([&opened](const tallyclock::ShellRequest& request) {
+            opened.append(request.url);
+            return true;
+        });
+        AboutDialog dialog(nullptr);
+        dialog.show();
+        QTest::mouseClick(dialog.versionLabel(), Qt::LeftButton);
+        QVERIFY(opened.isEmpty());
+        QTest::mouseClick(dialog.linkLabel(), Qt::LeftButton);
+        QCOMPARE(opened, QList<QUrl>{QUrl(QString::fromUtf8(tallyclock::kHomePageUrl))});
+        QVERIFY(dialog.isVisible());
+    }
+
+    void okAndEnterEndWithOne_data() {
+        QTest::addColumn<bool>("button");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Enter") << false;
+    }
+    void okAndEnterEndWithOne() {
+        QFETCH(bool, button);
+        AboutDialog dialog(nullptr);
+        dialog.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        // Escape does not end it: there is no cancel button.
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(dialog.isVisible());
+        if (button)
+            QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        else
+            QTest::keyClick(&dialog, Qt::Key_Return);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), 1);
+    }
+
+    void commandOpensItCentredOnTheScreen() {
+        QWidget owner;
+        owner.setGeometry(0, 0, 200, 100);
+        owner.show();
+        QRect shown;
+        QTimer::singleShot(0, [&shown] {
+            auto* dialog = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            shown = dialog->frameGeometry();
+            QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+        });
+        QCOMPARE(tallyclock::runAboutDialog(&owner), 1);
+        const QRect screen = owner.screen()->availableGeometry();
+        QVERIFY(qAbs(shown.center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(shown.center().y() - screen.center().y()) <= 1);
+    }
+};
+
+QTEST_MAIN(AboutDialogTest)
+#include "AboutDialogTest.moc"

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QIcon>
+
+#include "desktop/TrayIcon.h"
+
+// A notification area that records what the tray icon does with it.
+class FakeTrayShell final : public tallyclock::TrayShell {
+  public:
+    bool hasTray = true;
+    bool shown = false;
+    QIcon icon;
+    QString tip;
+    int adds = 0;
+    int removes = 0;
+    ClickHandler handler;
+
+    bool available() const override { return hasTray; }
+    void add(const QIcon& newIcon, const QString& newTip) override {
+        ++adds;
+        // Without a tray the desktop refuses the icon.
+        shown = hasTray;
+        icon = newIcon;
+        tip = newTip;
+    }
+    bool modify(const QIcon& newIcon) override {
+        if (!shown)
+            return false;
+        icon = newIcon;
+        return true;
+    }
+    void remove() override {
+        ++removes;
+        shown = false;
+    }
+    void setClickHandler(ClickHandler newHandler) override { handler = std::move(newHandler); }
+
+    void click(Click which) {
+        if (handler)
+            handler(which);
+    }
+};
+
+// Whether an icon is the tray icon's image 0 or 1 (-1: neither).
+inline int imageOf(const tallyclock::TrayIcon& tray, const QIcon& icon) {
+    for (int i = 0; i < 2; ++i)
+        if (tray.images()[static_cast<std::size_t>(i)].cacheKey() == icon.cacheKey())
+            return i;
+    return -1;
+}
