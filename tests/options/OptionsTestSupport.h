@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "options/OptionsDialog.h"
+#include "settings/AppOptions.h"
+#include "settings/SettingsStore.h"
+
+namespace tallyclock::test {
+
+// A temporary profile, written before the options record is built from it.
+class Profile {
+  public:
+    Profile() : path_(dir_.filePath(QStringLiteral("tallyclock.ini")).toStdString()) {
+        store_ = std::make_unique<SettingsStore>(path_);
+    }
+    SettingsStore& store() { return *store_; }
+    const std::string& path() const { return path_; }
+
+    void set(const std::string& key, const std::string& value) {
+        store_->rawWrite("Default", key, value);
+    }
+    // "<absent>" when the key is not there.
+    std::string get(const std::string& key) const {
+        return store_->rawRead("Default", key, "<absent>", 300);
+    }
+    QByteArray bytes() const {
+        QFile file(QString::fromStdString(path_));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return file.readAll();
+    }
+
+  private:
+    QTemporaryDir dir_;
+    std::string path_;
+    std::unique_ptr<SettingsStore> store_;
+};
+
+// A main window that records what the dialog has it do; the tick is a real
+// timer so its new interval can be seen.
+class RecordingHost : public OptionsHost {
+  public:
+    QRect frame{100, 100, 300, 120};
+    int innerWidth = 80;
+    QSize displaySize{82, 22};
+    QTimer tick;
+    std::vector<int> restarts;
+    int appearancePasses = 0;
+    int compactLayouts = 0;
+
+    QRect mainWindowFrame() const override { return frame; }
+    int panelDisplayInnerWidth() const override { return innerWidth; }
+    QSize rowDisplaySize() const override { return displaySize; }
+    void restartTick(int intervalMs) override {
+        restarts.push_back(intervalMs);
+        tick.stop();
+        tick.start(intervalMs);
+    }
+    void applyAppearance() override { ++appearancePasses; }
+    void layoutCompactWindow() override { ++compactLayouts; }
+};
+
+// Replaces the whole text of an edit by typing.
+inline void retype(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    for (QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(edit, c.toLatin1());
+        } else {
+            // Text the keyboard cannot name, as an input method delivers it.
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &release);
+        }
+    }
+}
+
+}  // namespace tallyclock::test
