@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
 
 #include "MessageBox.h"
 #include "ShellOpen.h"
@@ -72,7 +73,6 @@ AboutDialog::AboutDialog(QWidget* parent, bool centreOnScreen)
     setModal(true);
     setFont(aboutDialogFont());
     const Units units(font());
-    setFixedSize(units.x(140), units.y(72));
 
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("aboutFrame"));
@@ -115,10 +115,25 @@ AboutDialog::AboutDialog(QWidget* parent, bool centreOnScreen)
     connect(link_, &ClickableLabel::clicked, this,
             [] { shellOpen(QString::fromUtf8(kHomePageUrl)); });
 
+    // The run-time texts may be longer in this font than the template allows:
+    // their statics grow to fit, and the frame and the dialog with the link.
+    for (QLabel* label : {version_, copyright_, static_cast<QLabel*>(link_)}) {
+        const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text()) + 2;
+        if (label->width() < needed)
+            label->resize(needed, label->height());
+    }
+    const int margin = frame->x() + frame->width() - (link_->x() + units.x(122));
+    const int extra =
+        std::max({0, link_->x() + link_->width() + margin - (frame->x() + frame->width()),
+                  copyright_->x() + copyright_->width() + margin - (frame->x() + frame->width()),
+                  version_->x() + version_->width() + margin - (frame->x() + frame->width())});
+    frame->resize(frame->width() + extra, frame->height());
+
     ok_ = new QPushButton(QStringLiteral("OK"), this);
     ok_->setObjectName(QStringLiteral("aboutOk"));
     ok_->setProperty("controlId", kOkId);
-    ok_->setGeometry(units.rect(50, 53, 42, 14));
+    ok_->setGeometry(units.rect(50, 53, 42, 14).translated(extra / 2, 0));
+    setFixedSize(units.x(140) + extra, units.y(72));
     ok_->setDefault(true);
     ok_->setAutoDefault(true);
     connect(ok_, &QPushButton::clicked, this, [this] { done(1); });

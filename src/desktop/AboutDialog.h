@@ -30,7 +30,7 @@ class AboutDialog : public QDialog {
     static constexpr int kVersionId = 3;
     static constexpr int kCopyrightId = 4;
     static constexpr int kLinkId = 5;
-    static constexpr const char* kCopyrightLine = "(C) 2026 Tallyclock developers";
+    static constexpr const char* kCopyrightLine = "(C) 2026 The Tallyclock developers";
 
     // centreOnScreen: over the screen (command 202), else over the parent.
     explicit AboutDialog(QWidget* parent, bool centreOnScreen = true);

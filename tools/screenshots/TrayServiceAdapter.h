@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QPoint>
+#include <memory>
+
+#include "core/CommandIds.h"
+#include "core/MainFrame.h"
+#include "core/TimerPanel.h"
+#include "core/TrayService.h"
+#include "desktop/AboutDialog.h"
+#include "desktop/CompactWindow.h"
+#include "desktop/TrayIcon.h"
+
+namespace tallyclock {
+
+// The main window's tray service over the notification-area icon; it also
+// brings the compact window (213) and the About dialog (202) to the window.
+class TrayServiceAdapter final : public TrayService, public TrayHost {
+  public:
+    explicit TrayServiceAdapter(std::unique_ptr<TrayShell> shell = nullptr)
+        : icon_(std::move(shell)) {}
+
+    void setUp(MainFrame& frame) override {
+        frame_ = &frame;
+        icon_.setUp(&frame, this);
+
+        TimerPanel* panel = frame.panel();
+        CompactWindowParts parts;
+        for (int i = 0; i < command::kRowCount; ++i) {
+            parts.settingLists[static_cast<std::size_t>(i)] = panel->combo(i);
+            parts.displays[static_cast<std::size_t>(i)] = panel->display(i);
+        }
+        parts.panel = panel;
+        parts.mainWindow = &frame;
+        CompactWindowActions actions;
+        actions.hideMainWindow = [this] { return icon_.hideMainWindow(); };
+        actions.restoreMainWindow = [this] { icon_.restore(frame_); };
+        actions.showMainWindow = [this] { TrayIcon::showWindow(frame_); };
+        actions.popUpRowMenu = [this](int row, const QPoint& at) { frame_->popUpRowMenu(row, at); };
+        actions.windowChanged = [this](QWidget* window) {
+            frame_->setCompactWindow(window);
+            if (window != nullptr)
+                frame_->installShortcuts(window);
+        };
+        const CoreServices& services = frame.services();
+        compact_ = std::make_unique<CompactWindow>(parts, std::move(actions), services.options,
+                                                   services.store, services.layered);
+        frame.setCommandHook(command::kCompactWindow, [this](int) { compact_->toggle(); });
+        frame.setCommandHook(command::kAbout, [this](int) { runAboutDialog(frame_); });
+    }
+    int state() const override { return icon_.state(); }
+    void hideIntoTray() override { icon_.hideIntoTray(frame_); }
+    void hideMainWindow() override { icon_.hideMainWindow(); }
+    void changeIcon(int image) override { icon_.changeIcon(image); }
+    void remove() override { icon_.remove(); }
+
+    // TrayHost
+    bool anyRowStarted() const override { return frame_ != nullptr && frame_->anyRowRunning(); }
+    QWidget* compactWindow() const override {
+        return frame_ != nullptr ? frame_->compactWindow() : nullptr;
+    }
+    void popUpTrayMenu(const QPoint& at) override {
+        if (frame_ != nullptr)
+            frame_->popUpTrayMenu(at);
+    }
+
+    TrayIcon& icon() { return icon_; }
+    CompactWindow* compact() const { return compact_.get(); }
+
+  private:
+    TrayIcon icon_;
+    MainFrame* frame_ = nullptr;
+    std::unique_ptr<CompactWindow> compact_;
+};
+
+}  // namespace tallyclock

@@ -1,0 +1,117 @@
+// Takes the pictures of the main window, the compact window and the About
+// dialog for the documentation. Run it under an X server with a tray host
+// (take.sh does so); the pictures go to the folder given as the argument.
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+#include "TrayServiceAdapter.h"
+#include "core/Application.h"
+#include "core/MainFrame.h"
+#include "engine/TimeSource.h"
+#include "settings/SettingsStore.h"
+#include "settings/TimerSetting.h"
+#include "settings/TimerSettingStore.h"
+
+using namespace tallyclock;
+
+namespace {
+
+void wait(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool saveScreen(const QString& path, const QRect& area) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QPixmap shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    const bool saved = shot.save(path);
+    std::fprintf(stderr, "%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+void writeProfile(const std::string& path) {
+    SettingsStore store(path);
+    const TimerSetting settings[] = {
+        {"お茶", Remaining, 0, 180, false, HMS, {}},
+        {"会議", Elapsed, 0, 0, false, HMS, {{1800, kAlarmSystemSound, 0, "ビープ音/.Default"}}},
+        {"パスタ", Remaining, 0, 50, false, HMS, {}},
+    };
+    std::vector<std::string> names;
+    for (const TimerSetting& setting : settings) {
+        saveTimerSetting(store, setting);
+        names.push_back(setting.name);
+    }
+    writeSettingNames(store, names);
+    store.writeFlag("Save", true);
+    store.writeFlag("Auto", true);
+    store.writeText("Select0", "お茶");
+    store.writeText("Select1", "会議");
+    store.writeText("Select2", "パスタ");
+    store.writeText("X", "24");
+    store.writeText("Y", "40");
+    store.writeInt("MPos", 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
+    QTemporaryDir dir;
+    const std::string profile = (dir.path() + QStringLiteral("/tallyclock.ini")).toStdString();
+    writeProfile(profile);
+
+    FakeTimeSource clock(1'800'000'000);
+    TrayServiceAdapter* tray = nullptr;
+    Application::Config config;
+    config.profilePath = profile;
+    config.clock = &clock;
+    config.deferSoundAndSpeech = false;
+    config.makeTray = [&tray] {
+        auto adapter = std::make_unique<TrayServiceAdapter>();
+        tray = adapter.get();
+        return adapter;
+    };
+    Application application(std::move(config));
+    if (!application.initialise() || tray == nullptr)
+        return 1;
+    MainFrame& frame = *application.mainFrame();
+
+    // A minute on: tea and the meeting go on, the pasta is past its time.
+    clock.advance(62);
+    frame.tick();
+    wait(800);
+    bool ok = saveScreen(out.filePath(QStringLiteral("main-window.png")),
+                         frame.frameGeometry().adjusted(-8, -8, 8, 8));
+
+    frame.dispatchCommand(command::kCompactWindow);
+    clock.advance(1);
+    frame.tick();
+    wait(800);
+    ok = saveScreen(out.filePath(QStringLiteral("compact-window.png")),
+                    QGuiApplication::primaryScreen()->geometry()) &&
+         ok;
+    frame.dispatchCommand(command::kCompactWindow);
+    wait(300);
+
+    QTimer::singleShot(800, [&] {
+        if (auto* about = QApplication::activeModalWidget()) {
+            ok = saveScreen(out.filePath(QStringLiteral("about-dialog.png")),
+                            about->frameGeometry().adjusted(-8, -8, 8, 8)) &&
+                 ok;
+            qobject_cast<QDialog*>(about)->done(1);
+        } else {
+            ok = false;
+        }
+    });
+    frame.dispatchCommand(command::kAbout);
+    frame.shutdown();
+    return ok ? 0 : 1;
+}
