@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 #include "desktop/TrayIcon.h"
 
@@ -41,10 +43,13 @@ class FakeTrayShell final : public tallyclock::TrayShell {
     }
 };
 
-// Whether an icon is the tray icon's image 0 or 1 (-1: neither).
+// Whether an icon shows the tray icon's image 0 or 1 (-1: neither).
 inline int imageOf(const tallyclock::TrayIcon& tray, const QIcon& icon) {
-    for (int i = 0; i < 2; ++i)
-        if (tray.images()[static_cast<std::size_t>(i)].cacheKey() == icon.cacheKey())
+    const QImage shown = icon.pixmap(16, 16).toImage();
+    for (int i = 0; i < 2; ++i) {
+        const QIcon& image = tray.images()[static_cast<std::size_t>(i)];
+        if (image.cacheKey() == icon.cacheKey() || image.pixmap(16, 16).toImage() == shown)
             return i;
+    }
     return -1;
 }
