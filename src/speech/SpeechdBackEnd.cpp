@@ -4,6 +4,8 @@
 #include <libspeechd.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -62,7 +64,25 @@ SPDConnection* connectTo(SPDConnectionAddress* address) {
     return c;
 }
 
+// Whether anything listens on the socket. Checked before the client library
+// tries, which leaks a little memory on every failed attempt.
+bool socketAnswers(const std::string& path) {
+    sockaddr_un address{};
+    if (path.empty() || path.size() >= sizeof address.sun_path)
+        return false;
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, path.size());
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    bool answers = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return answers;
+}
+
 SPDConnection* connectToSocket(const std::string& path) {
+    if (!socketAnswers(path))
+        return nullptr;
     SPDConnectionAddress address{};
     address.method = SPD_METHOD_UNIX_SOCKET;
     address.unix_socket_name = const_cast<char*>(path.c_str());
@@ -194,15 +214,38 @@ SpeechdConnection::~SpeechdConnection() {
 
 std::vector<SpeechdVoice> SpeechdConnection::voices() {
     SigpipeGuard guard;
+    // The reply is read raw and split here in one pass: the service can offer
+    // many thousands of voices, and the client library's own parser goes over
+    // the rest of the reply again for every line.
+    char* reply = spd_send_data(conn(handle_), "LIST SYNTHESIS_VOICES\r\n", SPD_WAIT_REPLY);
     std::vector<SpeechdVoice> out;
-    SPDVoice** list = spd_list_synthesis_voices(conn(handle_));
-    for (int i = 0; list && list[i]; ++i) {
-        const SPDVoice* v = list[i];
-        out.push_back(
-            {v->name ? v->name : "", v->language ? v->language : "", v->variant ? v->variant : ""});
+    if (!reply)
+        return out;
+    std::string_view rest(reply);
+    while (!rest.empty()) {
+        std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        // "249-name<TAB>language<TAB>variant" for each voice, then "249 OK ...".
+        if (line.size() < 4 || line.substr(0, 4) != "249-")
+            continue;
+        line.remove_prefix(4);
+        SpeechdVoice voice;
+        std::size_t tab = line.find('\t');
+        voice.name = std::string(line.substr(0, tab));
+        if (tab != std::string_view::npos) {
+            line.remove_prefix(tab + 1);
+            tab = line.find('\t');
+            voice.language = std::string(line.substr(0, tab));
+            if (tab != std::string_view::npos)
+                voice.variant = std::string(line.substr(tab + 1));
+        }
+        if (!voice.name.empty())
+            out.push_back(std::move(voice));
     }
-    if (list)
-        free_spd_voices(list);
+    std::free(reply);
     return out;
 }
 
