@@ -1,0 +1,769 @@
+// The timer settings dialog acted on as a user does: set-up, the controls
+// that drive one another, the alarm list's editing model, saving, deleting
+// and ordering the names, and how the dialog closes.
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+
+#include "EditorTestSupport.h"
+
+using namespace tallyclock;
+using namespace tallyclock::editorid;
+using namespace tallyclock::test;
+
+namespace {
+
+const QString kBeep = QStringLiteral("ビープ音/.Default");
+
+QStringList systemEntries() {
+    QStringList entries;
+    for (std::string_view entry : kSystemSoundEntries)
+        entries << QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
+    return entries;
+}
+
+QStringList comboItems(const TimerSettingsDialog& dialog, int id) {
+    auto* combo = widget<QComboBox>(dialog, id);
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+void storeAlarms(SettingsStore& store, const std::string& name, std::int32_t type,
+                 std::vector<AlarmEntry> alarms, std::int32_t type2 = 0, std::int32_t time = 0) {
+    TimerSetting setting;
+    setting.name = name;
+    setting.type = type;
+    setting.type2 = type2;
+    setting.time = time;
+    setting.alarms = std::move(alarms);
+    saveTimerSetting(store, setting);
+}
+
+}  // namespace
+
+class EditorDialogTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        setNextMessageAnswer(MessageResult::None);
+        clearLastMessageRequest();
+    }
+
+    void generalModeOpensWithTheDefaults() {
+        EditorFixture f;
+        auto dialog = f.open();
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("タイマー設定"));
+        QVERIFY(dialog->control(kNameCombo)->isVisible());
+        QVERIFY(!dialog->control(kRowName)->isVisible());
+        QCOMPARE(widget<QComboBox>(*dialog, kNameCombo)->count(), 0);
+        QCOMPARE(textOf(*dialog, kNameCombo), QString());
+        for (int id : {kKindClock, kClockBehind, kElapsedFromStart, kRemainingFromStart, kFormatHms,
+                       kAlarmKindSound, kPlayOnce})
+            QVERIFY2(isChecked(*dialog, id), qPrintable(QString::number(id)));
+        for (int id : {kKindElapsed, kKindRemaining, kClockAhead, kElapsedAtTime, kRemainingAtTime,
+                       kFormatHours, kFormatMinutes, kFormatSeconds, kAlarmKindVoice,
+                       kAlarmKindCommand, kPlayLoop, kAmPm, kElapsedPast})
+            QVERIFY2(!isChecked(*dialog, id), qPrintable(QString::number(id)));
+        QCOMPARE(textOf(*dialog, kClockOffset), QStringLiteral("00：00"));
+        QCOMPARE(textOf(*dialog, kElapsedStart), QStringLiteral("14：05：09"));
+        QCOMPARE(textOf(*dialog, kRemainingEnd), QStringLiteral("14：05：09"));
+        // The alarm picker and the seconds field agree from the start.
+        QCOMPARE(textOf(*dialog, kAlarmTime), QStringLiteral("14：05：09"));
+        QCOMPARE(textOf(*dialog, kAlarmSeconds), QStringLiteral("50709"));
+        QCOMPARE(textOf(*dialog, kDuration), QString());
+        QCOMPARE(textOf(*dialog, kLoopSeconds), QString());
+        QCOMPARE(comboItems(*dialog, kAlarmText), systemEntries());
+        QCOMPARE(textOf(*dialog, kAlarmText), QString());
+        QCOMPARE(alarmList(*dialog)->rowCount(), 0);
+        QCOMPARE(textOf(*dialog, kTest), QStringLiteral("♪On"));
+        QVERIFY(dialog->control(kChooseFile)->isVisible());
+        QVERIFY(!dialog->control(kPlaceholder)->isVisible());
+        QVERIFY(widget<QPushButton>(*dialog, kClose)->isDefault());
+
+        // An alarm added at once stores the time it shows.
+        type(*dialog, kAlarmText, kBeep);
+        click(*dialog, kAddAlarm);
+        QCOMPARE(alarmRows(*dialog),
+                 QStringList{QStringLiteral("14：05：09|S|ビープ音/.Default||50709")});
+    }
+
+    void controlsHaveTheirTextsAndPlaces() {
+        EditorFixture f({"Tea", "Egg"});
+        auto dialog = f.open();
+        const std::vector<std::pair<int, const char*>> texts = {
+            {kMoveUp, "↑"},
+            {kMoveDown, "↓"},
+            {kDelete, "削除"},
+            {kSave, "更新"},
+            {kKindClock, "時計表示"},
+            {kKindElapsed, "経過時間"},
+            {kKindRemaining, "残り時間"},
+            {kClockBehind, "－"},
+            {kClockAhead, "＋"},
+            {kAmPm, " am/pm表示"},
+            {kElapsedFromStart, "Start押下時"},
+            {kElapsedPast, "過去"},
+            {kRemainingFromStart, "Start押下時＋"},
+            {kDurationUnit, "秒"},
+            {kFormatHms, "hh：mm：ss"},
+            {kFormatHours, "999 hour (時間)"},
+            {kFormatMinutes, "999 min (分)"},
+            {kFormatSeconds, "999 sec (秒)"},
+            {kSortAlarms, "ﾘｽﾄ整列"},
+            {kAlarmKindSound, "Sound"},
+            {kAlarmKindVoice, "Voice"},
+            {kAlarmKindCommand, "Command"},
+            {kAlarmTextCaption, "ﾌｧｲﾙ"},
+            {kChooseFile, "選択"},
+            {kPlaceholder, "{%N}"},
+            {kPlayOnce, "1回"},
+            {kPlayLoop, "連続"},
+            {kDeleteAlarm, "削除"},
+            {kRevertAlarm, "取消"},
+            {kAddAlarm, "追加"},
+            {kUpdateAlarm, "更新"},
+            {kSaveAndClose, "更新して閉じる"},
+            {kClose, "閉じる"},
+        };
+        for (const auto& [id, text] : texts)
+            QCOMPARE(textOf(*dialog, id), QString::fromUtf8(text));
+        QCOMPARE(comboItems(*dialog, kNameCombo), (QStringList{"Tea", "Egg"}));
+
+        // Dialog units of the dialog font: a quarter of the average character
+        // width across, an eighth of the character height down.
+        const QFontMetrics metrics(dialog->font());
+        const int baseX =
+            (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") /
+                 26 +
+             1) /
+            2;
+        const int baseY = metrics.height();
+        auto rect = [&](int x, int y, int w, int h) {
+            return QRect((x * baseX + 2) / 4, (y * baseY + 4) / 8, (w * baseX + 2) / 4,
+                         (h * baseY + 4) / 8);
+        };
+        QCOMPARE(dialog->size(), rect(0, 0, 290, 350).size());
+        QCOMPARE(dialog->control(kSave)->geometry(), rect(242, 10, 40, 14));
+        QCOMPARE(dialog->control(kAlarmList)->geometry(), rect(10, 146, 270, 96));
+        QCOMPARE(dialog->control(kAlarmArea)->geometry(), rect(10, 242, 270, 73));
+        QCOMPARE(dialog->control(kClose)->geometry(), rect(232, 327, 50, 16));
+        QCOMPARE(dialog->control(kTest)->geometry(), rect(170, 297, 30, 13));
+        // The up-down sits at the right edge of its field.
+        const QRect field = dialog->control(kAlarmSeconds)->geometry();
+        const QRect spin = dialog->control(kAlarmSecondsSpin)->geometry();
+        QCOMPARE(spin.right(), rect(94, 252, 36, 12).right());
+        QCOMPARE(field.right() + 1, spin.left());
+
+        QTableWidget* list = alarmList(*dialog);
+        QCOMPARE(list->columnCount(), 4);
+        QCOMPARE(list->horizontalHeaderItem(0)->text(), QStringLiteral("時間"));
+        QCOMPARE(list->horizontalHeaderItem(1)->text(), QStringLiteral("種"));
+        QCOMPARE(list->horizontalHeaderItem(2)->text(), QStringLiteral("ファイル/音声/コマンド"));
+        QCOMPARE(list->horizontalHeaderItem(3)->text(), QStringLiteral("再生"));
+        QCOMPARE(list->columnWidth(0), 60);
+        QCOMPARE(list->columnWidth(1), 30);
+        QCOMPARE(list->columnWidth(3), 40);
+        QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
+        QVERIFY(list->showGrid());
+    }
+
+    void typingIsLimited() {
+        EditorFixture f;
+        auto dialog = f.open();
+        type(*dialog, kNameCombo, QStringLiteral("12345678901234567890"));
+        QCOMPARE(textOf(*dialog, kNameCombo), QStringLiteral("1234567890123456"));
+        type(*dialog, kDuration, QStringLiteral("1a2345678"));
+        QCOMPARE(textOf(*dialog, kDuration), QStringLiteral("12345"));
+        type(*dialog, kLoopSeconds, QStringLiteral("123456"));
+        QCOMPARE(textOf(*dialog, kLoopSeconds), QStringLiteral("1234"));
+        type(*dialog, kAlarmText, QString(250, u'x'));
+        QCOMPARE(textOf(*dialog, kAlarmText).size(), 200);
+    }
+
+    void unitButtonConvertsTheDuration() {
+        EditorFixture f;
+        auto dialog = f.open();
+        type(*dialog, kDuration, QStringLiteral("90"));
+        click(*dialog, kDurationUnit);
+        QCOMPARE(textOf(*dialog, kDurationUnit), QStringLiteral("分"));
+        QCOMPARE(textOf(*dialog, kDuration), QStringLiteral("2"));
+        click(*dialog, kDurationUnit);
+        QCOMPARE(textOf(*dialog, kDurationUnit), QStringLiteral("秒"));
+        QCOMPARE(textOf(*dialog, kDuration), QStringLiteral("120"));
+        // In minutes the spin runs 1..1440; the up arrow key steps it.
+        click(*dialog, kDurationUnit);
+        type(*dialog, kDuration, QStringLiteral("1440"));
+        QTest::keyClick(editOf(*dialog, kDuration), Qt::Key_Up);
+        QCOMPARE(textOf(*dialog, kDuration), QStringLiteral("1440"));
+        type(*dialog, kDuration, QStringLiteral("1"));
+        QTest::keyClick(editOf(*dialog, kDuration), Qt::Key_Down);
+        QCOMPARE(textOf(*dialog, kDuration), QStringLiteral("1"));
+        // Back to seconds: 9999 minutes are shown in full, beyond the typing limit.
+        type(*dialog, kDuration, QStringLiteral("9999"));
+        click(*dialog, kDurationUnit);
+        QCOMPARE(textOf(*dialog, kDuration), QStringLiteral("599940"));
+    }
+
+    void alarmPickerAndSecondsFollowEachOther() {
+        EditorFixture f;
+        auto dialog = f.open();
+        type(*dialog, kAlarmSeconds, QStringLiteral("3725"));
+        QCOMPARE(textOf(*dialog, kAlarmTime), QStringLiteral("01：02：05"));
+        widget<QTimeEdit>(*dialog, kAlarmTime)->setTime(QTime(0, 10, 0));
+        QCOMPARE(textOf(*dialog, kAlarmSeconds), QStringLiteral("600"));
+        // A time the picker cannot show leaves it as it was.
+        QTest::keyClick(editOf(*dialog, kAlarmSeconds), Qt::Key_End);
+        typeText(editOf(*dialog, kAlarmSeconds), QStringLiteral("00"));
+        QCOMPARE(textOf(*dialog, kAlarmSeconds), QStringLiteral("60000"));
+        QCOMPARE(textOf(*dialog, kAlarmTime), QStringLiteral("16：40：00"));
+        type(*dialog, kAlarmSeconds, QStringLiteral("90000"));
+        QCOMPARE(textOf(*dialog, kAlarmSeconds), QStringLiteral("90000"));
+        QCOMPARE(textOf(*dialog, kAlarmTime), QStringLiteral("02：30：00"));  // from "9000"
+        // Stored as typed, shown with the picker's last time.
+        type(*dialog, kAlarmText, QStringLiteral("late"));
+        click(*dialog, kAlarmKindVoice);
+        click(*dialog, kAddAlarm);
+        QCOMPARE(alarmRows(*dialog), QStringList{QStringLiteral("02：30：00|V|late||90000")});
+        // A leading zero typed stays in the field.
+        type(*dialog, kAlarmSeconds, QStringLiteral("0600"));
+        QCOMPARE(textOf(*dialog, kAlarmSeconds), QStringLiteral("0600"));
+        QCOMPARE(textOf(*dialog, kAlarmTime), QStringLiteral("00：10：00"));
+    }
+
+    void kindRadiosSwitchTheEditingArea() {
+        EditorFixture f;
+        auto dialog = f.open();
+        struct Case {
+            int radio;
+            const char* caption;
+            bool choose;
+            bool placeholder;
+            bool play;
+            bool test;
+        };
+        for (const Case& c : {Case{kAlarmKindVoice, "音声", false, true, false, true},
+                              Case{kAlarmKindCommand, "ｺﾏﾝﾄﾞ", true, false, false, false},
+                              Case{kAlarmKindSound, "ﾌｧｲﾙ", true, false, true, true}}) {
+            click(*dialog, c.radio);
+            QCOMPARE(textOf(*dialog, kAlarmTextCaption), QString::fromUtf8(c.caption));
+            QCOMPARE(dialog->control(kChooseFile)->isVisible(), c.choose);
+            QCOMPARE(dialog->control(kPlaceholder)->isVisible(), c.placeholder);
+            for (int id : {kPlayOnce, kPlayLoop, kLoopSeconds, kLoopSpin})
+                QCOMPARE(dialog->control(id)->isEnabled(), c.play);
+            QCOMPARE(dialog->control(kTest)->isEnabled(), c.test);
+        }
+        // Voice and Command stop a test; Sound does not.
+        f.outputs.calls.clear();
+        click(*dialog, kAlarmKindSound);
+        QVERIFY(f.outputs.calls.empty());
+        click(*dialog, kAlarmKindVoice);
+        QCOMPARE(f.outputs.calls, std::vector<std::string>{"stop"});
+        // "{%N}" appends the placeholder.
+        type(*dialog, kAlarmText, QStringLiteral("残り"));
+        click(*dialog, kPlaceholder);
+        QCOMPARE(textOf(*dialog, kAlarmText), QStringLiteral("残り{%N}"));
+    }
+
+    void addGivesTheKindLetterAndPlayColumn() {
+        EditorFixture f;
+        auto dialog = f.open();
+        addAlarm(*dialog, 1, kAlarmKindSound, kBeep);
+        addAlarm(*dialog, 2, kAlarmKindSound, QStringLiteral("/tmp/a.wav"), 10);
+        addAlarm(*dialog, 3, kAlarmKindSound, QStringLiteral("/tmp/b.wav"));
+        // 連続 with 0 seconds plays once.
+        click(*dialog, kPlayLoop);
+        type(*dialog, kLoopSeconds, QStringLiteral("0"));
+        type(*dialog, kAlarmSeconds, QStringLiteral("4"));
+        click(*dialog, kAddAlarm);
+        // Voice and Command never loop, whatever the play radios show.
+        click(*dialog, kAlarmKindSound);
+        click(*dialog, kPlayLoop);
+        type(*dialog, kLoopSeconds, QStringLiteral("7"));
+        addAlarm(*dialog, 5, kAlarmKindVoice, QStringLiteral("{%N}です"));
+        addAlarm(*dialog, 6, kAlarmKindCommand, QStringLiteral("touch /tmp/x"));
+        QCOMPARE(alarmRows(*dialog), (QStringList{
+                                         "00：00：01|S|ビープ音/.Default||1",
+                                         "00：00：02|W|/tmp/a.wav|10|2",
+                                         "00：00：03|W|/tmp/b.wav||3",
+                                         "00：00：04|W|/tmp/b.wav||4",
+                                         "00：00：05|V|{%N}です||5",
+                                         "00：00：06|C|touch /tmp/x||6",
+                                     }));
+        // The new alarm is the selected one; used texts come first in the list,
+        // newest on top, each once.
+        QCOMPARE(dialog->selectedAlarm(), 5);
+        QCOMPARE(comboItems(*dialog, kAlarmText),
+                 QStringList({"touch /tmp/x", "{%N}です", "/tmp/b.wav", "/tmp/a.wav"}) +
+                     systemEntries());
+    }
+
+    void leavingAnAlarmKeepsItsEdit() {
+        EditorFixture f;
+        auto dialog = f.open();
+        addAlarm(*dialog, 10, kAlarmKindVoice, QStringLiteral("A"));
+        addAlarm(*dialog, 20, kAlarmKindCommand, QStringLiteral("B"));
+        clickAlarm(*dialog, 0);
+        QCOMPARE(textOf(*dialog, kAlarmText), QStringLiteral("A"));
+        QCOMPARE(textOf(*dialog, kAlarmSeconds), QStringLiteral("10"));
+        QVERIFY(isChecked(*dialog, kAlarmKindVoice));
+        type(*dialog, kAlarmText, QStringLiteral("A2"));
+        type(*dialog, kAlarmSeconds, QStringLiteral("15"));
+        clickAlarm(*dialog, 1);
+        QCOMPARE(alarmRows(*dialog), (QStringList{"00：00：15|V|A2||15", "00：00：20|C|B||20"}));
+        QCOMPARE(textOf(*dialog, kAlarmText), QStringLiteral("B"));
+        QCOMPARE(textOf(*dialog, kAlarmSeconds), QStringLiteral("20"));
+        QVERIFY(isChecked(*dialog, kAlarmKindCommand));
+        QVERIFY(!dialog->control(kTest)->isEnabled());
+
+        // "取消" shows the selected alarm again; "更新" writes the controls.
+        type(*dialog, kAlarmText, QStringLiteral("B2"));
+        click(*dialog, kRevertAlarm);
+        QCOMPARE(textOf(*dialog, kAlarmText), QStringLiteral("B"));
+        type(*dialog, kAlarmText, QStringLiteral("B3"));
+        click(*dialog, kUpdateAlarm);
+        QCOMPARE(alarmRows(*dialog).at(1), QStringLiteral("00：00：20|C|B3||20"));
+
+        // With alarm A selected, changed controls and "追加": A keeps its values.
+        clickAlarm(*dialog, 0);
+        type(*dialog, kAlarmText, QStringLiteral("new"));
+        click(*dialog, kAddAlarm);
+        QCOMPARE(alarmRows(*dialog), (QStringList{"00：00：15|V|A2||15", "00：00：20|C|B3||20",
+                                                  "00：00：15|V|new||15"}));
+        QCOMPARE(dialog->selectedAlarm(), 2);
+
+        // Delete: no selection afterwards, the controls keep their values.
+        click(*dialog, kDeleteAlarm);
+        QCOMPARE(alarmRows(*dialog).size(), 2);
+        QCOMPARE(dialog->selectedAlarm(), -1);
+        QCOMPARE(textOf(*dialog, kAlarmText), QStringLiteral("new"));
+        click(*dialog, kDeleteAlarm);  // nothing selected: nothing happens
+        QCOMPARE(alarmRows(*dialog).size(), 2);
+    }
+
+    void emptyTextIsRefused() {
+        EditorFixture f;
+        auto dialog = f.open();
+        addAlarm(*dialog, 10, kAlarmKindVoice, QStringLiteral("A"));
+        addAlarm(*dialog, 20, kAlarmKindVoice, QStringLiteral("B"));
+        const QString message = QStringLiteral("ファイル/音声/コマンドを入力してください。　　");
+
+        // Leaving an alarm with an empty text: the message, the alarm unchanged.
+        type(*dialog, kAlarmText, QString());
+        type(*dialog, kAlarmSeconds, QStringLiteral("99"));
+        setNextMessageAnswer(MessageResult::Ok);
+        clickAlarm(*dialog, 0);
+        QCOMPARE(lastMessage(), message);
+        QCOMPARE(lastMessageRequest()->kind, static_cast<int>(MessageKind::Stop));
+        QCOMPARE(alarmRows(*dialog), (QStringList{"00：00：10|V|A||10", "00：00：20|V|B||20"}));
+        QCOMPARE(dialog->selectedAlarm(), 0);
+
+        // Add with an empty text: the selection is gone before the message.
+        type(*dialog, kAlarmText, QString());
+        clearLastMessageRequest();
+        setNextMessageAnswer(MessageResult::Ok);
+        click(*dialog, kAddAlarm);
+        QCOMPARE(lastMessage(), message);
+        QCOMPARE(dialog->selectedAlarm(), -1);
+        QCOMPARE(alarmRows(*dialog).size(), 2);
+        QCOMPARE(alarmRows(*dialog).at(0), QStringLiteral("00：00：10|V|A||10"));
+
+        // "更新" without a selection changes no alarm but keeps the text.
+        type(*dialog, kAlarmText, QStringLiteral("kept"));
+        click(*dialog, kUpdateAlarm);
+        QCOMPARE(alarmRows(*dialog).size(), 2);
+        QCOMPARE(comboItems(*dialog, kAlarmText).first(), QStringLiteral("kept"));
+    }
+
+    void sortFollowsRemainingAndIsStable() {
+        EditorFixture f;
+        auto dialog = f.open();
+        addAlarm(*dialog, 60, kAlarmKindVoice, QStringLiteral("first60"));
+        addAlarm(*dialog, 0, kAlarmKindVoice, QStringLiteral("zero"));
+        addAlarm(*dialog, 300, kAlarmKindVoice, QStringLiteral("five"));
+        addAlarm(*dialog, 60, kAlarmKindVoice, QStringLiteral("second60"));
+        click(*dialog, kKindRemaining);
+        click(*dialog, kSortAlarms);
+        QCOMPARE(alarmRows(*dialog),
+                 (QStringList{"00：05：00|V|five||300", "00：01：00|V|first60||60",
+                              "00：01：00|V|second60||60", "00：00：00|V|zero||0"}));
+        // The selected alarm moves with the sort and stays the edited one.
+        QCOMPARE(dialog->selectedAlarm(), 2);
+        click(*dialog, kKindElapsed);
+        click(*dialog, kSortAlarms);
+        QCOMPARE(alarmRows(*dialog),
+                 (QStringList{"00：00：00|V|zero||0", "00：01：00|V|first60||60",
+                              "00：01：00|V|second60||60", "00：05：00|V|five||300"}));
+        QCOMPARE(dialog->selectedAlarm(), 2);
+        QCOMPARE(textOf(*dialog, kAlarmText), QStringLiteral("second60"));
+    }
+
+    void savingWritesTheStoredForm() {
+        EditorFixture f;
+        auto dialog = f.open();
+        type(*dialog, kNameCombo, QStringLiteral(" Tea"));
+        click(*dialog, kKindElapsed);
+        click(*dialog, kElapsedAtTime);
+        widget<QTimeEdit>(*dialog, kElapsedStart)->setTime(QTime(1, 2, 3));
+        click(*dialog, kElapsedPast);
+        click(*dialog, kFormatMinutes);
+        addAlarm(*dialog, 300, kAlarmKindVoice, QStringLiteral("残り{%N}です"));
+        addAlarm(*dialog, 60, kAlarmKindCommand, QStringLiteral("touch x"));
+        addAlarm(*dialog, 120, kAlarmKindSound, QStringLiteral("/tmp/a.wav"), 10);
+        click(*dialog, kSave);
+        QCOMPARE(f.fileText(),
+                 std::string("[Tea]\nType=1\nType2=1\nType3=1\nTime=3723\nFmt=2\n"
+                             "Alarm0=000060C0000touch x\nAlarm1=000120W0010/tmp/a.wav\n"
+                             "Alarm2=000300V0000残り{%N}です\n"));
+        QCOMPARE(alarmRows(*dialog),
+                 (QStringList{"00：01：00|C|touch x||60", "00：02：00|W|/tmp/a.wav|10|120",
+                              "00：05：00|V|残り{%N}です||300"}));
+        // The name joins the list trimmed; the field keeps what was typed.
+        QCOMPARE(comboItems(*dialog, kNameCombo), QStringList{"Tea"});
+        QCOMPARE(textOf(*dialog, kNameCombo), QStringLiteral(" Tea"));
+        // The list of names is not written by a save.
+        QCOMPARE(f.store->rawRead("Default", "Name0", "<absent>", 64), std::string("<absent>"));
+
+        // Two alarms over three: Alarm2 goes.
+        click(*dialog, kDeleteAlarm);  // the selected one, the last added
+        click(*dialog, kSave);
+        QCOMPARE(loadTimerSetting(*f.store, "Tea").alarms.size(), 2u);
+        QVERIFY(f.fileText().find("Alarm2=") == std::string::npos);
+    }
+
+    void savedScalarsFollowTheChosenLine() {
+        struct Case {
+            const char* name;
+            std::function<void(TimerSettingsDialog&)> act;
+            const char* expected;  // Type, Type2, Type3, Time, Fmt
+        };
+        const std::vector<Case> cases = {
+            {"remaining minutes",
+             [](TimerSettingsDialog& d) {
+                 click(d, kKindRemaining);
+                 click(d, kDurationUnit);
+                 type(d, kDuration, "90");
+             },
+             "2 0 0 5400 0"},
+            {"remaining seconds",
+             [](TimerSettingsDialog& d) {
+                 click(d, kKindRemaining);
+                 type(d, kDuration, "90");
+                 click(d, kElapsedPast);  // another line: not looked at
+             },
+             "2 0 0 90 0"},
+            {"remaining at a time",
+             [](TimerSettingsDialog& d) {
+                 click(d, kKindRemaining);
+                 click(d, kRemainingAtTime);
+                 widget<QTimeEdit>(d, kRemainingEnd)->setTime(QTime(23, 0, 1));
+                 click(d, kFormatSeconds);
+             },
+             "2 1 0 82801 3"},
+            {"clock without seconds",
+             [](TimerSettingsDialog& d) {
+                 click(d, kClockAhead);
+                 click(d, kAmPm);
+                 widget<QTimeEdit>(d, kClockOffset)->setTime(QTime(1, 30, 45));
+                 click(d, kFormatHours);
+             },
+             "0 1 1 5400 1"},
+            {"elapsed from start keeps the picker",
+             [](TimerSettingsDialog& d) { click(d, kKindElapsed); }, "1 0 0 50709 0"},
+        };
+        for (const Case& c : cases) {
+            EditorFixture f;
+            auto dialog = f.open();
+            type(*dialog, kNameCombo, QStringLiteral("T"));
+            c.act(*dialog);
+            click(*dialog, kSave);
+            const auto read = [&](const char* key) { return f.store->rawRead("T", key, "-", 64); };
+            const std::string got = read("Type") + " " + read("Type2") + " " + read("Type3") + " " +
+                                    read("Time") + " " + read("Fmt");
+            QVERIFY2(got == c.expected, (std::string(c.name) + ": " + got).c_str());
+        }
+    }
+
+    void refusedNames() {
+        struct Case {
+            QString typed;
+            const char* message;
+        };
+        for (const Case& c :
+             {Case{"default", "Defaultは設定名に使用できません。　　"},
+              Case{"DEFAULT", "Defaultは設定名に使用できません。　　"},
+              Case{QStringLiteral(" 　 "), "設定名を入力または選択してください。　　"}}) {
+            EditorFixture f;
+            auto dialog = f.open();
+            type(*dialog, kNameCombo, c.typed);
+            clearLastMessageRequest();
+            setNextMessageAnswer(MessageResult::Ok);
+            click(*dialog, kSaveAndClose);
+            QCOMPARE(lastMessage(), QString::fromUtf8(c.message));
+            QCOMPARE(lastMessageRequest()->kind, static_cast<int>(MessageKind::Stop));
+            QVERIFY(dialog->isVisible());  // a failed save does not close
+            QCOMPARE(f.fileText(), std::string());
+        }
+    }
+
+    void hundredNamesAreTheLimit() {
+        std::vector<std::string> names;
+        for (int i = 0; i < 100; ++i)
+            names.push_back("N" + std::to_string(i));
+        EditorFixture f(names);
+        auto dialog = f.open();
+        chooseName(*dialog, 5);
+        QCOMPARE(textOf(*dialog, kNameCombo), QStringLiteral("N5"));
+        const std::string before = f.fileText();
+        setNextMessageAnswer(MessageResult::Ok);
+        click(*dialog, kSave);  // an existing name is refused too
+        QCOMPARE(lastMessage(), QStringLiteral("これ以上は登録できません。　　"));
+        QCOMPARE(f.fileText(), before);
+
+        // 99 names leave room for one more.
+        names.pop_back();
+        EditorFixture g(names);
+        auto second = g.open();
+        type(*second, kNameCombo, QStringLiteral("Last"));
+        click(*second, kSave);
+        QCOMPARE(widget<QComboBox>(*second, kNameCombo)->count(), 100);
+    }
+
+    void choosingANameLoadsIt() {
+        EditorFixture f({"Tea", "Egg"});
+        storeAlarms(*f.store, "Tea", Remaining,
+                    {{300, 'W', 10, "/tmp/a.wav"},
+                     {60, 'V', 0, "{%N}"},
+                     {0, 'C', 0, "run"},
+                     {0, 'S', 0, "ビープ音/.Default"}},
+                    0, 600);
+        storeAlarms(*f.store, "Egg", Elapsed, {}, 1, 3723);
+        auto dialog = f.open();
+        click(*dialog, kDurationUnit);  // "分" before the load
+        chooseName(*dialog, 0);
+        QVERIFY(isChecked(*dialog, kKindRemaining));
+        QVERIFY(isChecked(*dialog, kRemainingFromStart));
+        QCOMPARE(textOf(*dialog, kDuration), QStringLiteral("600"));
+        QCOMPARE(textOf(*dialog, kDurationUnit), QStringLiteral("秒"));
+        QCOMPARE(textOf(*dialog, kElapsedStart), QStringLiteral("14：05：00"));
+        QCOMPARE(alarmRows(*dialog),
+                 (QStringList{"00：05：00|W|/tmp/a.wav|10|300", "00：01：00|V|{%N}||60",
+                              "00：00：00|C|run||0", "00：00：00|S|ビープ音/.Default||0"}));
+        // The first alarm is selected and shown.
+        QCOMPARE(dialog->selectedAlarm(), 0);
+        QCOMPARE(textOf(*dialog, kAlarmText), QStringLiteral("/tmp/a.wav"));
+        QCOMPARE(textOf(*dialog, kAlarmTime), QStringLiteral("00：05：00"));
+        QVERIFY(isChecked(*dialog, kPlayLoop));
+        QCOMPARE(textOf(*dialog, kLoopSeconds), QStringLiteral("10"));
+        QCOMPARE(comboItems(*dialog, kAlarmText),
+                 QStringList({"/tmp/a.wav", "{%N}", "run"}) + systemEntries());
+
+        // Without alarms the editing controls keep what they showed.
+        chooseName(*dialog, 1);
+        QVERIFY(isChecked(*dialog, kKindElapsed));
+        QVERIFY(isChecked(*dialog, kElapsedAtTime));
+        QCOMPARE(textOf(*dialog, kElapsedStart), QStringLiteral("01：02：03"));
+        QCOMPARE(textOf(*dialog, kClockOffset), QStringLiteral("01：02"));
+        QCOMPARE(textOf(*dialog, kDuration), QStringLiteral("0"));
+        QCOMPARE(alarmList(*dialog)->rowCount(), 0);
+        QCOMPARE(dialog->selectedAlarm(), -1);
+        QCOMPARE(textOf(*dialog, kAlarmText), QStringLiteral("/tmp/a.wav"));
+        QCOMPARE(comboItems(*dialog, kAlarmText), systemEntries());
+    }
+
+    void deletingNames() {
+        EditorFixture f({"A", "B", "C"});
+        storeAlarms(*f.store, "B", Elapsed, {{5, 'V', 0, "b"}});
+        storeAlarms(*f.store, "C", Remaining, {{5, 'V', 0, "c"}});
+        auto dialog = f.open();
+
+        // "No" deletes nothing.
+        chooseName(*dialog, 2);
+        setNextMessageAnswer(MessageResult::No);
+        click(*dialog, kDelete);
+        QCOMPARE(lastMessage(), QStringLiteral("この設定を削除しますか？　　"));
+        QCOMPARE(lastMessageRequest()->kind, static_cast<int>(MessageKind::YesNo));
+        QCOMPARE(comboItems(*dialog, kNameCombo), (QStringList{"A", "B", "C"}));
+        QVERIFY(f.fileText().find("[C]") != std::string::npos);
+
+        // The last name: the one before it is selected and loaded.
+        setNextMessageAnswer(MessageResult::Yes);
+        click(*dialog, kDelete);
+        QVERIFY(f.fileText().find("[C]") == std::string::npos);
+        QCOMPARE(comboItems(*dialog, kNameCombo), (QStringList{"A", "B"}));
+        QCOMPARE(textOf(*dialog, kNameCombo), QStringLiteral("B"));
+        QVERIFY(isChecked(*dialog, kKindElapsed));
+        QCOMPARE(alarmRows(*dialog), QStringList{"00：00：05|V|b||5"});
+
+        // The first name: the next moves into its place.
+        chooseName(*dialog, 0);
+        setNextMessageAnswer(MessageResult::Yes);
+        click(*dialog, kDelete);
+        QCOMPARE(comboItems(*dialog, kNameCombo), QStringList{"B"});
+        QCOMPARE(textOf(*dialog, kNameCombo), QStringLiteral("B"));
+
+        // The only name: an empty field and the defaults.
+        setNextMessageAnswer(MessageResult::Yes);
+        click(*dialog, kDelete);
+        QCOMPARE(widget<QComboBox>(*dialog, kNameCombo)->count(), 0);
+        QCOMPARE(textOf(*dialog, kNameCombo), QString());
+        QVERIFY(isChecked(*dialog, kKindClock));
+        QCOMPARE(alarmList(*dialog)->rowCount(), 0);
+
+        // An empty name asks nothing.
+        clearLastMessageRequest();
+        click(*dialog, kDelete);
+        QVERIFY(!lastMessageRequest());
+
+        // The stored list still holds the deleted names until "閉じる".
+        QCOMPARE(readSettingNames(*f.store), (std::vector<std::string>{"A", "B", "C"}));
+        click(*dialog, kClose);
+        QCOMPARE(readSettingNames(*f.store), std::vector<std::string>{});
+        QCOMPARE(f.listItems(0), QStringList{"---"});
+    }
+
+    void movingNames() {
+        EditorFixture f({"A", "B", "C"});
+        auto dialog = f.open();
+        click(*dialog, kMoveUp);  // nothing chosen: nothing moves
+        QCOMPARE(comboItems(*dialog, kNameCombo), (QStringList{"A", "B", "C"}));
+        chooseName(*dialog, 0);
+        click(*dialog, kMoveUp);
+        QCOMPARE(comboItems(*dialog, kNameCombo), (QStringList{"A", "B", "C"}));
+        click(*dialog, kMoveDown);
+        QCOMPARE(comboItems(*dialog, kNameCombo), (QStringList{"B", "A", "C"}));
+        QCOMPARE(textOf(*dialog, kNameCombo), QStringLiteral("A"));
+        chooseName(*dialog, 2);
+        click(*dialog, kMoveDown);
+        QCOMPARE(comboItems(*dialog, kNameCombo), (QStringList{"B", "A", "C"}));
+        click(*dialog, kMoveUp);
+        QCOMPARE(comboItems(*dialog, kNameCombo), (QStringList{"B", "C", "A"}));
+    }
+
+    void closeBoxKeepsTheStoredNames() {
+        EditorFixture f({"A", "B"});
+        auto dialog = f.open();
+        chooseName(*dialog, 0);
+        click(*dialog, kMoveDown);
+        type(*dialog, kNameCombo, QStringLiteral("New"));
+        click(*dialog, kSave);
+        const std::string names = f.store->rawRead("Default", "Name0", "", 64) + "," +
+                                  f.store->rawRead("Default", "Name1", "", 64) + "," +
+                                  f.store->rawRead("Default", "Name2", "<absent>", 64);
+        QVERIFY(dialog->close());
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(f.store->rawRead("Default", "Name0", "", 64) + "," +
+                     f.store->rawRead("Default", "Name1", "", 64) + "," +
+                     f.store->rawRead("Default", "Name2", "<absent>", 64),
+                 names);
+        QCOMPARE(names, std::string("A,B,<absent>"));
+        QCOMPARE(f.listItems(0), (QStringList{"---", "A", "B"}));
+        // The save itself stays.
+        QVERIFY(f.fileText().find("[New]") != std::string::npos);
+    }
+
+    void escapeDoesNothingAndEnterCloses() {
+        EditorFixture f({"A"});
+        auto dialog = f.open();
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        editOf(*dialog, kDuration)->setFocus();
+        QTest::keyClick(editOf(*dialog, kDuration), Qt::Key_Escape);
+        QVERIFY(dialog->isVisible());
+        // Enter on a focused push button presses that button.
+        chooseName(*dialog, 0);
+        dialog->control(kDurationUnit)->setFocus();
+        QTest::keyClick(dialog->control(kDurationUnit), Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(textOf(*dialog, kDurationUnit), QStringLiteral("分"));
+        // Elsewhere Enter presses "閉じる", which writes the list of names.
+        type(*dialog, kNameCombo, QStringLiteral("B"));
+        click(*dialog, kSave);
+        editOf(*dialog, kDuration)->setFocus();
+        QTest::keyClick(editOf(*dialog, kDuration), Qt::Key_Return);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(readSettingNames(*f.store), (std::vector<std::string>{"A", "B"}));
+    }
+
+    void closeRefillsThePanelLists() {
+        EditorFixture f({"Tea", "Egg", "Ham"});
+        f.lists[0]->setCurrentIndex(1);  // Tea
+        f.lists[1]->setCurrentIndex(2);  // Egg, to be deleted
+        f.lists[2]->setCurrentIndex(3);  // Ham, on a running row
+        f.lists[2]->setEnabled(false);
+        auto dialog = f.open();
+        chooseName(*dialog, 1);
+        setNextMessageAnswer(MessageResult::Yes);
+        click(*dialog, kDelete);
+        type(*dialog, kNameCombo, QStringLiteral(" tea2 "));
+        click(*dialog, kSave);
+        click(*dialog, kClose);
+        QVERIFY(!dialog->isVisible());
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(f.listItems(row), (QStringList{"---", "Tea", "Ham", "tea2"}));
+        QCOMPARE(f.lists[0]->currentText(), QStringLiteral("Tea"));
+        QCOMPARE(f.lists[1]->currentText(), QStringLiteral("---"));
+        QCOMPARE(f.lists[2]->currentText(), QStringLiteral("Ham"));
+        QVERIFY(!f.lists[2]->isEnabled());
+        QCOMPARE(readSettingNames(*f.store), (std::vector<std::string>{"Tea", "Ham", "tea2"}));
+        QCOMPARE(f.store->rawRead("Default", "Name3", "<absent>", 64), std::string("<absent>"));
+    }
+
+    void rowModeShowsOnlyTheRowsSetting() {
+        EditorFixture f({"Tea", "Egg"});
+        storeAlarms(*f.store, "Egg", Remaining, {{30, 'V', 0, "egg"}}, 0, 240);
+        f.lists[1]->setCurrentIndex(2);
+        {
+            auto dialog = f.open(1);
+            QVERIFY(!dialog->control(kNameCombo)->isVisible());
+            QVERIFY(dialog->control(kRowName)->isVisible());
+            QCOMPARE(comboItems(*dialog, kRowName), QStringList{"Egg"});
+            QCOMPARE(textOf(*dialog, kRowName), QStringLiteral("Egg"));
+            QVERIFY(!dialog->control(kDelete)->isEnabled());
+            for (int id :
+                 {kSave, kSaveAndClose, kAddAlarm, kRevertAlarm, kDeleteAlarm, kUpdateAlarm})
+                QVERIFY(dialog->control(id)->isEnabled());
+            QCOMPARE(textOf(*dialog, kDuration), QStringLiteral("240"));
+            QCOMPARE(alarmRows(*dialog), QStringList{"00：00：30|V|egg||30"});
+            // Moving does nothing; saving closes without the names or the panel.
+            click(*dialog, kMoveUp);
+            type(*dialog, kDuration, QStringLiteral("250"));
+            click(*dialog, kSaveAndClose);
+            QVERIFY(!dialog->isVisible());
+            QCOMPARE(f.store->rawRead("Egg", "Time", "", 64), std::string("250"));
+            QCOMPARE(f.listItems(0), (QStringList{"---", "Tea", "Egg"}));
+            QCOMPARE(readSettingNames(*f.store), (std::vector<std::string>{"Tea", "Egg"}));
+        }
+        {
+            // A running row: nothing can be stored, the rest stays usable.
+            f.lists[1]->setEnabled(false);
+            auto dialog = f.open(1);
+            for (int id : {kSave, kSaveAndClose, kAddAlarm, kRevertAlarm, kDeleteAlarm,
+                           kUpdateAlarm, kDelete})
+                QVERIFY2(!dialog->control(id)->isEnabled(), qPrintable(QString::number(id)));
+            for (int id : {kClose, kSortAlarms, kDurationUnit, kTest, kKindClock})
+                QVERIFY(dialog->control(id)->isEnabled());
+            click(*dialog, kClose);
+            QVERIFY(!dialog->isVisible());
+        }
+        {
+            // A row showing "---": the defaults and no alarms; the kind radios
+            // stay unchecked.
+            auto dialog = f.open(0);
+            QCOMPARE(textOf(*dialog, kRowName), QStringLiteral("---"));
+            QVERIFY(isChecked(*dialog, kKindClock));
+            QCOMPARE(alarmList(*dialog)->rowCount(), 0);
+            QVERIFY(!isChecked(*dialog, kAlarmKindSound));
+            QVERIFY(!isChecked(*dialog, kPlayOnce));
+        }
+    }
+};
+
+QTEST_MAIN(EditorDialogTest)
+#include "EditorDialogTest.moc"
