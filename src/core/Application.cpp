@@ -1,13 +1,15 @@
 #include "core/Application.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QTimer>
 
 #include "core/MainFrame.h"
 #include "core/OptionOperations.h"
+#include "core/TimerPanel.h"
 #include "core/TrayService.h"
 #include "engine/TimerRow.h"
+#include "platform/ProcessInfo.h"
 #include "settings/OptionKeys.h"
 #include "settings/ProfileLocation.h"
 
@@ -59,6 +61,9 @@ Application::Application(Config config)
         rows_[static_cast<std::size_t>(i)] =
             std::make_unique<TimerRow>(i, *store_, relay_, *alarmActions_);
     layered_->load();
+    // One face for every window: menus in the dialog font as well, so that a
+    // second Japanese font is not loaded only for the menu texts.
+    QApplication::setFont(dialogFont());
 }
 
 Application::~Application() {
@@ -100,8 +105,8 @@ bool Application::initialise() {
     if (resident) {
         tray_->hideIntoTray();
     } else {
-        if (config_.deferSoundAndSpeech)
-            new FirstExposeWatcher(&frame, [this] { loadSoundAndSpeech(); });
+        if (config_.deferSpeech)
+            new FirstExposeWatcher(&frame, [this] { loadSpeechLate(); });
         frame.show();
     }
     layered_->setAlpha(&frame, 0, options_->activeAlpha, LayeredWindowSupport::kAlphaFlag);
@@ -110,7 +115,7 @@ bool Application::initialise() {
     // The program registers the real engines; tests run without any.
     if (config_.registerSpeech)
         config_.registerSpeech(*speech_);
-    if (!config_.deferSoundAndSpeech || resident)
+    if (!config_.deferSpeech || resident)
         loadSpeech();
     else
         outputs_->setBeforeFirstSpeech([this] { loadSpeech(); });
@@ -120,11 +125,14 @@ bool Application::initialise() {
     return true;
 }
 
-void Application::loadSoundAndSpeech() {
+void Application::loadSpeechLate() {
     if (frame_ && frame_->isShutDown())
         return;
     loadSpeech();
-    outputs_->warmUp();
+    // The sound player is made by the first sound: starting GStreamer and
+    // its plugins costs some 4 MiB that a program without sound alarms never
+    // needs. Start-up leaves freed heap behind; give it back as every command does.
+    trimWorkingSet();
 }
 
 void Application::loadSpeech() {

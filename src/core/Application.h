@@ -66,9 +66,9 @@ class Application {
         std::function<std::unique_ptr<TrayService>()> makeTray;  // null: no tray icon
         // Registers the speech back ends on the engine before it is loaded.
         std::function<void(SpeechEngine&)> registerSpeech;
-        // Loads sound and speech once the first window is up, instead of
-        // before it is shown.
-        bool deferSoundAndSpeech = true;
+        // Loads speech once the first window is up instead of before it is
+        // shown (sound is always made by the first sound).
+        bool deferSpeech = true;
     };
 
     explicit Application(Config config);
@@ -91,7 +91,7 @@ class Application {
     bool speechLoaded() const { return speechLoaded_; }
 
   private:
-    void loadSoundAndSpeech();
+    void loadSpeechLate();
     void loadSpeech();
 
     Config config_;

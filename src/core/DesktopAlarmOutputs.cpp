@@ -28,10 +28,6 @@ AlarmSound& DesktopAlarmOutputs::sound() {
     return *alarmSound_;
 }
 
-void DesktopAlarmOutputs::warmUp() {
-    sound();
-}
-
 void DesktopAlarmOutputs::stopSound() {
     pendingLoopSeconds_ = 0;
     // Nothing can play before the player exists.

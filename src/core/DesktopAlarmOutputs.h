@@ -15,8 +15,8 @@ class SpeechEngine;
 
 // The alarm actions' outside world on this desktop: the one sound player with
 // its stop timer (102), detached commands, the desktop's opener and the speech
-// engine. The sound player is made on first use, so that starting sound does
-// not delay the first window.
+// engine. The sound player is made on first use, so that starting sound costs
+// neither start-up time nor memory until a sound is played.
 class DesktopAlarmOutputs final : public AlarmOutputs {
   public:
     using TextAction = std::function<void(const std::string&)>;
@@ -37,8 +37,6 @@ class DesktopAlarmOutputs final : public AlarmOutputs {
     void shellOpen(std::string_view target) override;
     void speak(std::u16string_view text) override;
 
-    // Makes the sound player now (after the first window is up).
-    void warmUp();
     // Runs once before the first spoken text; loads the speech engine late.
     void setBeforeFirstSpeech(std::function<void()> action) { beforeSpeech_ = std::move(action); }
 

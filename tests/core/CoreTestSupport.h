@@ -63,7 +63,7 @@ struct Program {
         config.outputs.recorder = &recorder;
         config.outputs.runCommand = [this](const std::string& text) { commands.push_back(text); };
         config.outputs.shellOpen = [this](const std::string& text) { opened.push_back(text); };
-        config.deferSoundAndSpeech = false;
+        config.deferSpeech = false;
         app = std::make_unique<Application>(std::move(config));
         initialised = app->initialise();
     }
