@@ -12,9 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -129,6 +131,45 @@ QFont editorFont() {
     font.setPointSize(9);
     return font;
 }
+
+// The compact look of the template's controls: narrow up-down arrows beside
+// the time pickers, and check marks close to their texts, so that the texts
+// fit the template's sizes.
+class CompactControlStyle final : public QProxyStyle {
+  public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        switch (metric) {
+            case PM_RadioButtonLabelSpacing:
+            case PM_CheckBoxLabelSpacing:
+                return 3;
+            case PM_ExclusiveIndicatorWidth:
+            case PM_ExclusiveIndicatorHeight:
+            case PM_IndicatorWidth:
+            case PM_IndicatorHeight:
+                return 13;
+            default:
+                return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget) const override {
+        QRect rect = QProxyStyle::subControlRect(control, option, sub, widget);
+        if (control != CC_SpinBox)
+            return rect;
+        const QRect up = QProxyStyle::subControlRect(control, option, SC_SpinBoxUp, widget);
+        const int saved = std::max(0, up.width() - kArrowWidth);
+        if (sub == SC_SpinBoxUp || sub == SC_SpinBoxDown) {
+            rect.setLeft(rect.left() + saved);
+        } else if (sub == SC_SpinBoxEditField) {
+            rect.setRight(rect.right() + saved);
+        }
+        return rect;
+    }
+
+  private:
+    static constexpr int kArrowWidth = 10;
+};
 
 // A limit on what the user types; texts the program sets are not cut.
 class TypingLimit final : public QValidator {
@@ -420,9 +461,12 @@ void TimerSettingsDialog::buildControls() {
     alarmList_->horizontalHeaderItem(3)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const int clientWidth = alarmList_->width() - 2 * alarmList_->frameWidth();
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, alarmList_);
-    alarmList_->setColumnWidth(0, 60);
+    // 60 pixels, or what the time text needs in this font.
+    const int timeWidth =
+        std::max(60, QFontMetrics(font()).horizontalAdvance(QStringLiteral("00：00：00")) + 10);
+    alarmList_->setColumnWidth(0, timeWidth);
     alarmList_->setColumnWidth(1, 30);
-    alarmList_->setColumnWidth(2, std::max(40, clientWidth - scrollBar - 130));
+    alarmList_->setColumnWidth(2, std::max(40, clientWidth - scrollBar - timeWidth - 70));
     alarmList_->setColumnWidth(3, 40);
     connect(alarmList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TimerSettingsDialog::onAlarmSelectionChanged);
@@ -469,6 +513,14 @@ void TimerSettingsDialog::buildControls() {
     close->setDefault(true);
 
     setFixedSize(units.x(290), units.y(350));
+
+    auto* compact = new CompactControlStyle;
+    compact->setParent(this);
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (qobject_cast<QRadioButton*>(child) != nullptr ||
+            qobject_cast<QCheckBox*>(child) != nullptr ||
+            qobject_cast<QTimeEdit*>(child) != nullptr)
+            child->setStyle(compact);
 
     // Tab order follows the template.
     QWidget* previous = nullptr;

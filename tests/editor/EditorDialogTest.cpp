@@ -166,7 +166,9 @@ class EditorDialogTest : public QObject {
         QCOMPARE(list->horizontalHeaderItem(1)->text(), QStringLiteral("種"));
         QCOMPARE(list->horizontalHeaderItem(2)->text(), QStringLiteral("ファイル/音声/コマンド"));
         QCOMPARE(list->horizontalHeaderItem(3)->text(), QStringLiteral("再生"));
-        QCOMPARE(list->columnWidth(0), 60);
+        // 60 pixels at least, and room for the time.
+        QVERIFY(list->columnWidth(0) >= 60);
+        QVERIFY(list->columnWidth(0) > metrics.horizontalAdvance(QStringLiteral("00：00：00")));
         QCOMPARE(list->columnWidth(1), 30);
         QCOMPARE(list->columnWidth(3), 40);
         QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
