@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
@@ -186,6 +187,50 @@ class MainWindowTest : public QObject {
         press(frame, 'P');
         QCOMPARE(program.row(0).state(), RowState::Paused);
         QCOMPARE(program.row(1).state(), RowState::Paused);
+    }
+
+    // Ctrl+T opens the settings editor's hook; inside a modal dialog the
+    // program's shortcuts do not apply.
+    void shortcutsNotInsideModalDialogs() {
+        Profile profile;
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        showActive(frame);
+        int editorOpened = 0;
+        frame.setCommandHook(305, [&](int) {
+            ++editorOpened;
+            QDialog dialog(&frame);
+            dialog.setModal(true);
+            QTimer::singleShot(100, &dialog, [&dialog] {
+                QTest::keyClick(dialog.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+                QTest::keyClick(dialog.windowHandle(), Qt::Key_T, Qt::ControlModifier);
+                dialog.accept();
+            });
+            dialog.exec();
+        });
+        press(frame, 'T');
+        QCOMPARE(editorOpened, 1);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(program.row(i).state(), RowState::Idle);
+    }
+
+    // The window is opaque while active and takes the inactive alpha while
+    // another window is active.
+    void opacityFollowsActivation() {
+        Profile profile;
+        profile.set("Alpha", "255128");
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        showActive(frame);
+        QCOMPARE(frame.windowOpacity(), 1.0);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTRY_VERIFY(qAbs(frame.windowOpacity() - 128.0 / 255.0) < 0.01);
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QTRY_COMPARE(frame.windowOpacity(), 1.0);
     }
 
     void startupItems_data() {
