@@ -1,0 +1,428 @@
+#include "speech/SpeechDialog.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <algorithm>
+#include <cstdio>
+
+#include "desktop/MessageBox.h"
+#include "settings/OptionKeys.h"
+#include "settings/SettingsStore.h"
+#include "settings/TextHelpers.h"
+#include "speech/SpeechDialogBackEnds.h"
+#include "speech/SpeechEngine.h"
+#include "speech/SpeechSettings.h"
+
+namespace tallyclock {
+
+namespace id = speechdlg;
+
+namespace {
+
+constexpr int kRateMin = -10;
+constexpr int kRateMax = 10;
+constexpr int kVolumeMax = 100;
+constexpr int kRateWhenUnknown = 10;
+constexpr int kVolumeWhenUnknown = 50;
+constexpr qsizetype kVoiceNameRoom = 299;
+
+// Template units of the dialog font: a quarter of the average character width
+// across, an eighth of the character height down.
+struct Units {
+    int baseX = 1;
+    int baseY = 1;
+
+    explicit Units(const QFont& font) {
+        const QFontMetrics metrics(font);
+        const int letters = metrics.horizontalAdvance(
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+        baseX = std::max(1, (letters / 26 + 1) / 2);
+        baseY = std::max(1, metrics.height());
+    }
+    int x(int units) const { return (units * baseX + 2) / 4; }
+    int y(int units) const { return (units * baseY + 4) / 8; }
+    QRect rect(int left, int top, int width, int height) const {
+        return QRect(x(left), y(top), x(width), y(height));
+    }
+};
+
+QFont dialogFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
+                      QStringLiteral("IPA Pゴシック")});
+    font.setPointSize(9);
+    return font;
+}
+
+std::string leftCharacters(const QString& text, qsizetype count) {
+    const QList<uint> points = text.toUcs4();
+    if (points.size() <= count)
+        return text.toStdString();
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), count)
+        .toStdString();
+}
+
+// A voice list item's token lives on the heap; the item holds its address.
+SpeechVoiceToken* tokenAt(const QComboBox* list, int index) {
+    return reinterpret_cast<SpeechVoiceToken*>(list->itemData(index).value<quintptr>());
+}
+
+}  // namespace
+
+ValueTipSlider::ValueTipSlider(QWidget* parent)
+    : QSlider(Qt::Horizontal, parent), tip_(new QLabel(this, Qt::ToolTip)) {
+    setTickPosition(QSlider::NoTicks);
+    setRange(0, 0);
+    tip_->setObjectName(QStringLiteral("valueTip"));
+    tip_->setMargin(2);
+    tip_->setAlignment(Qt::AlignCenter);
+    tip_->hide();
+    connect(this, &QSlider::sliderPressed, this, &ValueTipSlider::showTip);
+    connect(this, &QSlider::sliderMoved, this, &ValueTipSlider::showTip);
+    connect(this, &QSlider::sliderReleased, tip_, &QWidget::hide);
+}
+
+void ValueTipSlider::setSpan(int minimum, int maximum) {
+    setRange(minimum, maximum);
+    setSingleStep(1);
+    setPageStep(std::max(1, (maximum - minimum) / 5));
+}
+
+void ValueTipSlider::showTip() {
+    // While dragging, value() still holds the old position; the thumb's is news.
+    tip_->setText(QString::number(sliderPosition()));
+    tip_->adjustSize();
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.sliderPosition = sliderPosition();
+    const QRect handle =
+        style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const QPoint top = mapToGlobal(QPoint(handle.center().x(), 0));
+    tip_->move(top.x() - tip_->width() / 2, top.y() - tip_->height() - 2);
+    tip_->show();
+}
+
+SpeechDialog::SpeechDialog(QWidget* owner, SpeechEngine& engine, SettingsStore& store,
+                           SpeechDialogBackEnds& backEnds, std::function<std::time_t()> now)
+    : QDialog(owner), engine_(engine), store_(store), backEnds_(backEnds), now_(std::move(now)) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QString::fromUtf8(id::kCaption));
+    setFont(dialogFont());
+    build();
+
+    const std::int32_t kind = engine_.engineKind();
+    (kind == kEngineSapi4 ? sapi4_ : kind == kEngineSapi5 ? sapi5_ : none_)->setChecked(true);
+    engine_.setDialogEngineKind(-1);
+    switchEngine();
+}
+
+SpeechDialog::~SpeechDialog() {
+    // A dialog destroyed without closing still gives its tokens back.
+    releaseVoiceList();
+}
+
+void SpeechDialog::build() {
+    const Units u(font());
+    setFixedSize(u.x(170), u.y(134));
+
+    const auto label = [&](const char* text, int left, int top, int width) {
+        auto* l = new QLabel(QString::fromUtf8(text), this);
+        l->setGeometry(u.rect(left, top, width, 8));
+    };
+    const auto radio = [&](int controlId, const char* name, const char* text, int left) {
+        auto* r = new QRadioButton(QString::fromUtf8(text), this);
+        r->setObjectName(QString::fromUtf8(name));
+        r->setGeometry(u.rect(left, 10, 30, 10));
+        controls_[controlId] = r;
+        connect(r, &QRadioButton::clicked, this, [this] { switchEngine(); });
+        return r;
+    };
+    const auto slider = [&](int controlId, const char* name, int top) {
+        auto* s = new ValueTipSlider(this);
+        s->setObjectName(QString::fromUtf8(name));
+        s->setGeometry(u.rect(32, top, 130, 16));
+        controls_[controlId] = s;
+        return s;
+    };
+    const auto button = [&](int controlId, const char* name, const char* text, int left) {
+        auto* b = new QPushButton(QString::fromUtf8(text), this);
+        b->setObjectName(QString::fromUtf8(name));
+        b->setGeometry(u.rect(left, 110, 40, 16));
+        b->setAutoDefault(false);
+        controls_[controlId] = b;
+        return b;
+    };
+
+    label("ｴﾝｼﾞﾝ", 10, 11, 22);
+    none_ = radio(id::kNoneRadio, "noneRadio", "なし", 34);
+    sapi4_ = radio(id::kSapi4Radio, "sapi4Radio", "SAPI4", 66);
+    sapi5_ = radio(id::kSapi5Radio, "sapi5Radio", "SAPI5", 104);
+
+    label("声", 10, 29, 24);
+    voices_ = new QComboBox(this);
+    voices_->setObjectName(QStringLiteral("voiceList"));
+    // A drop-down list's template height is that of its open list.
+    voices_->setGeometry(u.x(32), u.y(26), u.x(130), voices_->sizeHint().height());
+    voices_->setMaxVisibleItems(std::max(
+        1, (u.y(58) - voices_->sizeHint().height()) / std::max(1, QFontMetrics(font()).height())));
+    controls_[id::kVoiceList] = voices_;
+    connect(voices_, &QComboBox::activated, this, [this] {
+        if (engine_.dialogEngineKind() == kEngineSapi4)
+            setUpSapi4Sliders();
+    });
+
+    label("速度", 10, 49, 24);
+    speed_ = slider(id::kSpeedSlider, "speedSlider", 44);
+    label("音量", 10, 69, 24);
+    volume_ = slider(id::kVolumeSlider, "volumeSlider", 64);
+    label("ﾋﾟｯﾁ", 10, 89, 24);
+    pitch_ = slider(id::kPitchSlider, "pitchSlider", 84);
+
+    QPushButton* testButton = button(id::kTest, "testButton", "テスト", 10);
+    QPushButton* ok = button(id::kOk, "okButton", "OK", 80);
+    QPushButton* cancel = button(id::kCancel, "cancelButton", "ｷｬﾝｾﾙ", 122);
+    cancel->setDefault(true);
+    connect(testButton, &QPushButton::clicked, this, [this] { test(); });
+    connect(ok, &QPushButton::clicked, this, [this] { closeWith(id::kOk); });
+    connect(cancel, &QPushButton::clicked, this, [this] { closeWith(id::kCancel); });
+}
+
+QWidget* SpeechDialog::control(int controlId) const {
+    auto found = controls_.find(controlId);
+    return found == controls_.end() ? nullptr : found->second;
+}
+
+void SpeechDialog::switchEngine() {
+    const std::int32_t wanted = sapi4_->isChecked()   ? kEngineSapi4
+                                : sapi5_->isChecked() ? kEngineSapi5
+                                                      : kEngineNone;
+    if (wanted == kEngineSapi4 && engine_.dialogEngineKind() == kEngineSapi4)
+        setUpSapi4Sliders();
+    if (wanted == engine_.dialogEngineKind())
+        return;
+    if (engine_.dialogEngineKind() == kEngineSapi5)
+        releaseVoiceList();
+    voices_->clear();
+    engine_.setDialogEngineKind(wanted);
+
+    if (wanted == kEngineSapi5) {
+        showSapi5();
+    } else if (wanted == kEngineSapi4) {
+        showSapi4();
+    } else {
+        voices_->setEnabled(false);
+        for (ValueTipSlider* s : {speed_, volume_, pitch_}) {
+            s->setSpan(0, 0);
+            s->setEnabled(false);
+        }
+    }
+}
+
+void SpeechDialog::showSapi5() {
+    voices_->setEnabled(true);
+    fillVoiceList();
+    std::unique_ptr<SpeechTrialVoice> voice = backEnds_.createSapi5Voice();
+    if (!voice) {
+        failKind(sapi5_, id::kSapi5Failed);
+        return;
+    }
+    SettingsStore::ReadSnapshot snapshot(store_);
+    const std::string stored = store_.readText(options::kVoice.key, options::kVoice.defaultText,
+                                               options::kVoice.bufferSize);
+    if (!stored.empty()) {
+        const int found = voices_->findText(QString::fromStdString(stored), Qt::MatchFixedString);
+        if (found >= 0)
+            voices_->setCurrentIndex(found);
+    }
+    voice->setVoice(selectedVoiceToken());
+
+    const auto storedNumber = [&](const options::TextKey& key) -> std::optional<std::int32_t> {
+        const std::string text = store_.readText(key.key, key.defaultText, key.bufferSize);
+        if (text.empty())
+            return std::nullopt;
+        return parseInteger32(text);
+    };
+    speed_->setEnabled(true);
+    speed_->setSpan(kRateMin, kRateMax);
+    if (auto rate = storedNumber(options::kSpeed))
+        voice->setRate(boundInt(*rate, kRateMin, kRateMax));
+    speed_->setValue(voice->rate().value_or(kRateWhenUnknown));
+
+    volume_->setEnabled(true);
+    volume_->setSpan(0, kVolumeMax);
+    if (auto level = storedNumber(options::kVolume))
+        voice->setVolume(boundInt(*level, 0, kVolumeMax));
+    volume_->setValue(voice->volume().value_or(kVolumeWhenUnknown));
+
+    pitch_->setSpan(0, 0);
+    pitch_->setEnabled(false);
+}
+
+void SpeechDialog::showSapi4() {
+    voices_->setEnabled(true);
+    std::optional<std::vector<std::string>> modes = backEnds_.sapi4Modes();
+    if (!modes) {
+        failKind(sapi4_, id::kSapi4Failed);
+        return;
+    }
+    for (const std::string& name : *modes)
+        voices_->addItem(QString::fromStdString(name));
+    voices_->setCurrentIndex(-1);
+    if (std::optional<std::string> current = backEnds_.sapi4CurrentModeName(engine_))
+        voices_->setCurrentIndex(
+            voices_->findText(QString::fromStdString(*current), Qt::MatchFixedString));
+    if (voices_->currentIndex() < 0 && voices_->count() > 0)
+        voices_->setCurrentIndex(0);
+    setUpSapi4Sliders();
+}
+
+void SpeechDialog::setUpSapi4Sliders() {
+    std::optional<SpeechdProbe> probe = backEnds_.sapi4Probe(voices_->currentText().toStdString());
+    if (!probe) {
+        for (ValueTipSlider* s : {speed_, volume_, pitch_})
+            s->setEnabled(false);
+        return;
+    }
+    for (ValueTipSlider* s : {speed_, volume_, pitch_})
+        s->setEnabled(true);
+    speed_->setSpan(probe->speedMin, probe->speedMax);
+    speed_->setValue(probe->speed);
+    volume_->setSpan(0, kVolumeMax);
+    volume_->setValue(probe->volumePercent);
+    pitch_->setSpan(probe->pitchMin, probe->pitchMax);
+    pitch_->setValue(probe->pitch);
+}
+
+void SpeechDialog::failKind(QRadioButton* kindRadio, const char* message) {
+    showMessage(this, MessageKind::Information, QString::fromUtf8(message));
+    none_->setChecked(true);
+    // Stays disabled for the rest of this opening.
+    kindRadio->setEnabled(false);
+    switchEngine();
+}
+
+void SpeechDialog::fillVoiceList() {
+    bool first = true;
+    for (SpeechVoiceEntry& entry : backEnds_.sapi5Voices()) {
+        voices_->addItem(QString::fromStdString(entry.description),
+                         QVariant::fromValue(reinterpret_cast<quintptr>(entry.token.release())));
+        if (first) {
+            voices_->setCurrentIndex(voices_->count() - 1);
+            first = false;
+        }
+    }
+}
+
+void SpeechDialog::releaseVoiceList() {
+    for (int i = 0; i < voices_->count(); ++i) {
+        delete tokenAt(voices_, i);
+        voices_->setItemData(i, QVariant::fromValue(quintptr{0}));
+    }
+}
+
+const SpeechVoiceToken* SpeechDialog::selectedVoiceToken() const {
+    const int index = voices_->currentIndex();
+    return index < 0 ? nullptr : tokenAt(voices_, index);
+}
+
+void SpeechDialog::test() {
+    const std::time_t instant = now_ ? now_() : std::time(nullptr);
+    std::tm local{};
+    localtime_r(&instant, &local);
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", local.tm_hour, local.tm_min);
+    finish(Finish::Test, QString::fromLatin1(text).toStdU16String());
+}
+
+SpeechSettings SpeechDialog::controlSettings() const {
+    SpeechSettings settings;
+    settings.engineKind = sapi4_->isChecked()   ? kEngineSapi4
+                          : sapi5_->isChecked() ? kEngineSapi5
+                                                : kEngineNone;
+    settings.voiceName = leftCharacters(voices_->currentText(), kVoiceNameRoom);
+    settings.speed = speed_->value();
+    settings.volume = static_cast<std::int8_t>(static_cast<std::uint8_t>(volume_->value()));
+    settings.pitch = pitch_->value();
+    return settings;
+}
+
+void SpeechDialog::closeWith(int controlId) {
+    finish(controlId == id::kOk ? Finish::Save : Finish::Cancel);
+}
+
+void SpeechDialog::finish(Finish mode, const std::u16string& testText) {
+    engine_.release();
+    if (mode == Finish::Cancel) {
+        // Back to the engine the stored keys describe.
+        engine_.load(&store_, this);
+    } else {
+        const SpeechSettings settings = controlSettings();
+        if (mode == Finish::Save) {
+            SettingsStore::WriteBatch batch(store_);
+            store_.writeInt(options::kSapi.key, settings.engineKind);
+            store_.writeText(options::kVoice.key, std::string_view(settings.voiceName));
+            store_.writeInt(options::kSpeed.key, settings.speed);
+            store_.writeInt(options::kVolume.key, settings.volume);
+            store_.writeInt(options::kPitch.key, settings.pitch);
+        }
+        engine_.setEngineKind(engine_.create(settings, this));
+        if (mode == Finish::Test) {
+            // The dialog stays open with its list as it is.
+            engine_.speak(testText);
+            return;
+        }
+    }
+    if (engine_.dialogEngineKind() == kEngineSapi5)
+        releaseVoiceList();
+    finished_ = true;
+    done(0);
+}
+
+void SpeechDialog::keyPressEvent(QKeyEvent* event) {
+    // Escape does not close this dialog; Enter still presses the default button.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void SpeechDialog::closeEvent(QCloseEvent* event) {
+    if (!finished_) {
+        // The close box, the window menu or Alt+F4.
+        const MessageResult answer =
+            showMessage(this, MessageKind::YesNo, QString::fromUtf8(id::kSaveQuestion));
+        finish(answer == MessageResult::Yes ? Finish::Save : Finish::Cancel);
+    }
+    event->accept();
+}
+
+void SpeechDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!centred_) {
+        centred_ = true;
+        centerWindow(this, false);
+    }
+}
+
+int runSpeechDialog(QWidget* owner, SpeechEngine& engine, SettingsStore& store,
+                    SpeechDialogBackEnds& backEnds) {
+    SpeechDialog dialog(owner, engine, store, backEnds);
+    dialog.exec();
+    return 0;
+}
+
+int runSpeechDialog(QWidget* owner, SpeechEngine& engine, SettingsStore& store) {
+    LinuxSpeechDialogBackEnds backEnds;
+    return runSpeechDialog(owner, engine, store, backEnds);
+}
+
+}  // namespace tallyclock
