@@ -563,6 +563,13 @@ void TimerSettingsDialog::buildControls() {
     clicked(kSaveAndClose, [this] { saveAndClose(); });
     clicked(kClose, [this] { closeThroughButton(); });
     connect(nameCombo_, &QComboBox::activated, this, &TimerSettingsDialog::onNameChosen);
+    for (QComboBox* combo : {nameCombo_, alarmText_}) {
+        combo->installEventFilter(this);
+        combo->lineEdit()->installEventFilter(this);
+        // Typing a name picks no entry, even when the typing ends: only a
+        // choice from the list loads a setting.
+        disconnect(combo->lineEdit(), &QLineEdit::editingFinished, combo, nullptr);
+    }
     connect(alarmTime_, &QTimeEdit::timeChanged, this, &TimerSettingsDialog::onAlarmTimeChanged);
     connect(alarmSeconds_, &QLineEdit::textChanged, this,
             &TimerSettingsDialog::onAlarmSecondsEdited);
@@ -1165,6 +1172,19 @@ void TimerSettingsDialog::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool TimerSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in an editable list is the dialog's Enter, as in any other field:
+    // it presses "閉じる" and does not pick the typed entry.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            static_cast<QPushButton*>(control(kClose))->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 int runTimerSettingsDialog(QWidget* owner, const TimerSettingsEditorContext& context,

@@ -514,6 +514,31 @@ class EditorDialogTest : public QObject {
         }
     }
 
+    void optionsSectionIsNeverASetting() {
+        // The options live in the section that Default's key Section names: a
+        // setting of that name would overwrite them, so it is refused like
+        // "Default", and deleting "Default" leaves the options in place.
+        EditorFixture f({"Tea"});
+        f.store->rawWrite("Default", "Section", "Opts");
+        f.store->rawWrite("Opts", "Name0", "Tea");
+        f.store = std::make_unique<SettingsStore>(f.path());
+        auto dialog = f.open();
+        type(*dialog, kNameCombo, QStringLiteral("opts"));
+        setNextMessageAnswer(MessageResult::Ok);
+        click(*dialog, kSave);
+        QCOMPARE(lastMessage(), QStringLiteral("Defaultは設定名に使用できません。　　"));
+        QCOMPARE(f.store->rawRead("Opts", "Type", "<absent>", 64), std::string("<absent>"));
+        QCOMPARE(widget<QComboBox>(*dialog, kNameCombo)->count(), 1);
+
+        for (const char* name : {"Default", "OPTS"}) {
+            type(*dialog, kNameCombo, QString::fromLatin1(name));
+            setNextMessageAnswer(MessageResult::Yes);
+            click(*dialog, kDelete);
+            QCOMPARE(f.store->rawRead("Default", "Section", "", 64), std::string("Opts"));
+            QCOMPARE(f.store->rawRead("Opts", "Name0", "", 64), std::string("Tea"));
+        }
+    }
+
     void hundredNamesAreTheLimit() {
         std::vector<std::string> names;
         for (int i = 0; i < 100; ++i)
@@ -547,6 +572,15 @@ class EditorDialogTest : public QObject {
                     0, 600);
         storeAlarms(*f.store, "Egg", Elapsed, {}, 1, 3723);
         auto dialog = f.open();
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        // Typing a name and leaving the field loads nothing.
+        type(*dialog, kNameCombo, QStringLiteral("Tea"));
+        QTest::keyClick(dialog->control(kNameCombo), Qt::Key_Tab);
+        QVERIFY(!dialog->control(kNameCombo)->hasFocus());
+        QVERIFY(isChecked(*dialog, kKindClock));
+        QCOMPARE(alarmList(*dialog)->rowCount(), 0);
+
         click(*dialog, kDurationUnit);  // "分" before the load
         chooseName(*dialog, 0);
         QVERIFY(isChecked(*dialog, kKindRemaining));
@@ -691,6 +725,19 @@ class EditorDialogTest : public QObject {
         QTest::keyClick(editOf(*dialog, kDuration), Qt::Key_Return);
         QVERIFY(!dialog->isVisible());
         QCOMPARE(readSettingNames(*f.store), (std::vector<std::string>{"A", "B"}));
+
+        // In the editable lists too, Enter presses "閉じる" and loads nothing.
+        for (int id : {kNameCombo, kAlarmText}) {
+            EditorFixture g({"A"});
+            storeAlarms(*g.store, "A", Remaining, {});
+            auto second = g.open();
+            second->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(second.get()));
+            type(*second, id, QStringLiteral("A"));
+            QTest::keyClick(second->control(id), Qt::Key_Return);
+            QVERIFY(!second->isVisible());
+            QVERIFY(isChecked(*second, kKindClock));
+        }
     }
 
     void closeRefillsThePanelLists() {
