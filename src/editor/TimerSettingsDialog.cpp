@@ -257,41 +257,19 @@ class UpDown final : public QWidget {
 
 }  // namespace
 
-// The frame around the alarm editing area; a file dropped onto it puts its
-// path into the file/voice/command field.
-class AlarmDropArea final : public QGroupBox {
-  public:
-    explicit AlarmDropArea(TimerSettingsDialog* dialog) : QGroupBox(dialog), dialog_(dialog) {
-        setAcceptDrops(true);
-    }
+namespace {
 
-  protected:
-    void dragEnterEvent(QDragEnterEvent* event) override {
-        if (firstLocalFile(event->mimeData()))
-            event->acceptProposedAction();
-    }
-    void dragMoveEvent(QDragMoveEvent* event) override {
-        if (firstLocalFile(event->mimeData()))
-            event->acceptProposedAction();
-    }
-    void dropEvent(QDropEvent* event) override {
-        if (const auto path = firstLocalFile(event->mimeData())) {
-            dialog_->dropPath(*path);
-            event->acceptProposedAction();
-        }
-    }
+// The first dropped item when it is a local file.
+std::optional<QString> firstLocalFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().isEmpty())
+        return std::nullopt;
+    const QUrl url = data->urls().first();
+    if (!url.isLocalFile())
+        return std::nullopt;
+    return url.toLocalFile();
+}
 
-  private:
-    static std::optional<QString> firstLocalFile(const QMimeData* data) {
-        if (data == nullptr || !data->hasUrls() || data->urls().isEmpty())
-            return std::nullopt;
-        const QUrl url = data->urls().first();
-        if (!url.isLocalFile())
-            return std::nullopt;
-        return url.toLocalFile();
-    }
-    TimerSettingsDialog* dialog_;
-};
+}  // namespace
 
 TimerSettingsDialog::TimerSettingsDialog(const TimerSettingsEditorContext& context, int parameter,
                                          QWidget* owner)
@@ -383,7 +361,7 @@ void TimerSettingsDialog::buildControls() {
     };
 
     // The alarm area's frame lies below the controls drawn over it.
-    auto* area = new AlarmDropArea(this);
+    auto* area = new QGroupBox(this);
     place(area, kAlarmArea, "alarmArea", 10, 242, 270, 73);
 
     // Name row.
@@ -513,6 +491,15 @@ void TimerSettingsDialog::buildControls() {
     close->setDefault(true);
 
     setFixedSize(units.x(290), units.y(350));
+
+    // A file dropped anywhere on the alarm area, its fields included, is taken
+    // by the dialog: the fields inside it do not take drops of their own.
+    setAcceptDrops(true);
+    for (QWidget* child : findChildren<QWidget*>()) {
+        const QPoint at = child->mapTo(this, QPoint(0, 0));
+        if (child != area && area->geometry().contains(QRect(at, child->size())))
+            child->setAcceptDrops(false);
+    }
 
     auto* compact = new CompactControlStyle;
     compact->setParent(this);
@@ -701,8 +688,30 @@ void TimerSettingsDialog::insertPlaceholder() {
     alarmText_->setEditText(leftChars(alarmText_->currentText(), 299) + q(kPlaceholderText));
 }
 
-void TimerSettingsDialog::dropPath(const QString& path) {
-    alarmText_->setEditText(leftChars(path, 299));
+bool TimerSettingsDialog::overAlarmArea(const QPointF& position) const {
+    return control(kAlarmArea)->geometry().contains(position.toPoint());
+}
+
+void TimerSettingsDialog::dragEnterEvent(QDragEnterEvent* event) {
+    if (overAlarmArea(event->position()) && firstLocalFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TimerSettingsDialog::dragMoveEvent(QDragMoveEvent* event) {
+    if (overAlarmArea(event->position()) && firstLocalFile(event->mimeData())) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void TimerSettingsDialog::dropEvent(QDropEvent* event) {
+    if (!overAlarmArea(event->position()))
+        return;
+    if (const auto path = firstLocalFile(event->mimeData())) {
+        alarmText_->setEditText(leftChars(*path, 299));
+        event->acceptProposedAction();
+    }
 }
 
 void TimerSettingsDialog::onNameChosen(int index) {

@@ -130,6 +130,9 @@ class TimerSettingsDialog : public QDialog {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void reject() override;
 
   private:
@@ -160,8 +163,7 @@ class TimerSettingsDialog : public QDialog {
     bool checked(int id) const;
     void check(int id);
 
-    friend class AlarmDropArea;
-    void dropPath(const QString& path);
+    bool overAlarmArea(const QPointF& position) const;
 
     TimerSettingsEditorContext context_;
     int parameter_;

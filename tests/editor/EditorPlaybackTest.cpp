@@ -271,27 +271,38 @@ class EditorPlaybackTest : public QObject {
     void droppedFileLandsInTheField() {
         EditorFixture f;
         auto dialog = f.open();
-        QWidget* area = dialog->control(kAlarmArea);
         const QString first = dir_.filePath(QStringLiteral("ベル 1.wav"));
-        auto* data = new QMimeData;
-        data->setUrls({QUrl::fromLocalFile(first),
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(first),
                        QUrl::fromLocalFile(dir_.filePath(QStringLiteral("second.wav")))});
-        const QPoint at = area->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(area, &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(at), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(area, &drop);
-        QVERIFY(drop.isAccepted());
-        QCOMPARE(textOf(*dialog, kAlarmText), first);
-        delete data;
-        // Anything but files is not taken.
         QMimeData text;
         text.setText(QStringLiteral("hello"));
-        QDragEnterEvent refused(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
-        refused.setAccepted(false);
-        QCoreApplication::sendEvent(area, &refused);
-        QVERIFY(!refused.isAccepted());
+        // A drag reaches the dialog where no control inside takes it itself.
+        auto drop = [&](int id, const QMimeData& data) {
+            QWidget* over = dialog->control(id);
+            const QPoint at = over->mapTo(dialog.get(), over->rect().center());
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            enter.setAccepted(false);
+            QCoreApplication::sendEvent(dialog.get(), &enter);
+            if (!enter.isAccepted())
+                return false;
+            QDropEvent event(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            event.setAccepted(false);
+            QCoreApplication::sendEvent(dialog.get(), &event);
+            return event.isAccepted();
+        };
+        QVERIFY(drop(kAlarmArea, files));
+        QCOMPARE(textOf(*dialog, kAlarmText), first);
+        // Onto the field itself: the field takes no drop, the area does.
+        type(*dialog, kAlarmText, QString());
+        QVERIFY(!editOf(*dialog, kAlarmText)->acceptDrops());
+        QVERIFY(drop(kAlarmText, files));
+        QCOMPARE(textOf(*dialog, kAlarmText), first);
+        // Anything but files, and anywhere but the alarm area, is not taken.
+        QVERIFY(!drop(kAlarmArea, text));
+        type(*dialog, kAlarmText, QStringLiteral("kept"));
+        QVERIFY(!drop(kAlarmList, files));
+        QCOMPARE(textOf(*dialog, kAlarmText), QStringLiteral("kept"));
     }
 
     void settingRoundTripsAndRuns() {
