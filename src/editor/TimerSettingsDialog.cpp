@@ -23,6 +23,7 @@
 #include <QUrl>
 #include <QValidator>
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -53,6 +54,8 @@ const char* const kUnitSeconds = "秒";
 const char* const kUnitMinutes = "分";
 const char* const kPlaceholderText = "{%N}";
 const char* const kNoSetting = "---";
+// The alarms' stop timer for a test loop: longer than any test runs.
+constexpr std::int64_t kLoopWithoutEnd = std::numeric_limits<int>::max();
 
 QString q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -1115,6 +1118,10 @@ void TimerSettingsDialog::testAlarm(int callerId) {
     const std::string sound = utf8(text);
     if (checked(kAlarmKindSound)) {
         const bool loop = checked(kPlayLoop);
+        // A test loop ends by the editor's own timer or by a stop, never by
+        // the alarms' stop timer.
+        if (loop)
+            context_.outputs.armSoundStopTimer(kLoopWithoutEnd);
         if (isSystemSoundEntry(sound)) {
             context_.outputs.playSound(std::string_view(sound).substr(sound.find('/') + 1),
                                        AlarmOutputs::SoundSource::SystemAlias, loop);

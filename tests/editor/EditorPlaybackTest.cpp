@@ -102,7 +102,7 @@ class EditorPlaybackTest : public QObject {
         SoundPlayer player(&recorder,
                            SoundThemeDirs::fromValues("/nonexistent", "/usr/share", nullptr));
         EditorFixture f;
-        f.outputs.player = &player;
+        f.outputs.usePlayer(player);
         auto dialog = f.open();
 
         // A system sound once: the caption stays.
@@ -158,10 +158,14 @@ class EditorPlaybackTest : public QObject {
             QVERIFY(player.isLooping());
             f.outputs.calls.clear();
             click(*dialog, kTest);
-            QCOMPARE(f.outputs.calls,
-                     (std::vector<std::string>{"stop", "file " + tone.toStdString() + " loop"}));
+            QCOMPARE(f.outputs.calls, (std::vector<std::string>{
+                                          "stop", "arm", "file " + tone.toStdString() + " loop"}));
             QVERIFY(player.isLooping());
         }
+        // Nothing ends such a loop by itself.
+        waitFor([] { return false; }, 1300);
+        QVERIFY(player.isLooping());
+        QCOMPARE(textOf(*dialog, kTest), QStringLiteral("♪On"));
         // A switch to Command stops it and disables the button.
         click(*dialog, kAlarmKindCommand);
         QVERIFY(!player.isPlaying());

@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "desktop/MessageBox.h"
 #include "editor/TimerSettingsDialog.h"
 #include "engine/AlarmActions.h"
+#include "platform/AlarmSound.h"
 #include "platform/SoundPlayer.h"
 #include "settings/AppOptions.h"
 #include "settings/SettingsStore.h"
@@ -25,29 +28,38 @@
 namespace tallyclock::test {
 
 // The sound output and speech of the alarm test: every call recorded, sounds
-// optionally played through a real player (into a recording sink).
+// optionally played through a real player (into a recording sink) the way the
+// main window's outputs play them: a loop lasts as long as the stop timer
+// armed before it, at least a second.
 class TestOutputs final : public AlarmOutputs {
   public:
-    SoundPlayer* player = nullptr;
     std::vector<std::string> calls;
     std::vector<std::u16string> spoken;
 
+    void usePlayer(SoundPlayer& player) { sound_ = std::make_unique<AlarmSound>(player); }
     void stopSound() override {
         calls.push_back("stop");
-        if (player != nullptr)
-            player->stop();
+        pendingSeconds_ = 0;
+        if (sound_)
+            sound_->stop();
     }
-    void armSoundStopTimer(std::int64_t) override { calls.push_back("arm"); }
+    void armSoundStopTimer(std::int64_t milliseconds) override {
+        calls.push_back("arm");
+        pendingSeconds_ = static_cast<int>(
+            std::min<std::int64_t>((milliseconds + 999) / 1000, std::numeric_limits<int>::max()));
+    }
     void playSound(std::string_view sound, SoundSource source, bool loop) override {
         calls.push_back(std::string(source == SoundSource::File ? "file " : "alias ") +
                         std::string(sound) + (loop ? " loop" : " once"));
-        if (player == nullptr)
+        const int seconds = loop ? std::max(1, pendingSeconds_) : 0;
+        pendingSeconds_ = 0;
+        if (!sound_)
             return;
         const QString text = QString::fromUtf8(sound.data(), static_cast<qsizetype>(sound.size()));
         if (source == SoundSource::File) {
-            player->playFile(text, loop);
+            sound_->playFile(text, seconds);
         } else {
-            player->playAlias(text, loop);
+            sound_->playAlias(text, seconds);
         }
     }
     void runCommand(std::string_view line) override { calls.push_back("run " + std::string(line)); }
@@ -63,6 +75,10 @@ class TestOutputs final : public AlarmOutputs {
                 result.push_back(call);
         return result;
     }
+
+  private:
+    std::unique_ptr<AlarmSound> sound_;
+    int pendingSeconds_ = 0;
 };
 
 // A temporary profile with its store, the options, the three setting lists of
