@@ -97,6 +97,7 @@ void MainFrame::moveToStoredPosition() {
 void MainFrame::reapplyAppearance() {
     applyAppearance(services_.options, services_.store, *panel_);
     fitToPanel();
+    layoutCompactWindow();
 }
 
 void MainFrame::fitToPanel() {

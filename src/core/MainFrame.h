@@ -87,6 +87,12 @@ class MainFrame : public QMainWindow, public RowView {
     const QString& helpUrl() const { return helpUrl_; }
     // The compact window while it is open (it follows the topmost switch).
     void setCompactWindow(QWidget* window) { compact_ = window; }
+    // Lays the open compact window out again; set by the tray service.
+    void setCompactLayout(std::function<void()> layout) { compactLayout_ = std::move(layout); }
+    void layoutCompactWindow() {
+        if (compactLayout_)
+            compactLayout_();
+    }
     QWidget* compactWindow() const { return compact_; }
 
     // Shows row i's popup at the global point and carries out the choice.
@@ -136,6 +142,7 @@ class MainFrame : public QMainWindow, public RowView {
     QTimer tickTimer_;
     QPointer<QWidget> compact_;
     std::map<int, CommandHook> hooks_;
+    std::function<void()> compactLayout_;
     QString helpUrl_;
     QIcon idleIcon_;
     QIcon runningIcon_;

@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include "core/MainFrame.h"
 #include "core/OptionOperations.h"
 #include "core/SignalQuitter.h"
+#include "core/TrayServiceAdapter.h"
 #include "speech/SpeechBackEnds.h"
 
 namespace {
@@ -65,12 +69,19 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    // The program speaks Japanese: the standard buttons of message boxes and
+    // choosers too ("はい", "いいえ", "キャンセル").
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Japanese), "qtbase", "_",
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTexts);
     MappedReporter reporter;
     if (hasEnv("TALLYCLOCK_REPORT_MAPPED"))
         app.installEventFilter(&reporter);
 
     tallyclock::Application::Config config;
     config.registerSpeech = tallyclock::registerSpeechBackEnds;
+    config.makeTray = [] { return std::make_unique<tallyclock::TrayServiceAdapter>(); };
     tallyclock::Application application(std::move(config));
     if (!application.initialise() || application.mainFrame() == nullptr) {
         std::fprintf(stderr, "tallyclock: the main window could not be created.\n");

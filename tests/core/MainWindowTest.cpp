@@ -620,11 +620,42 @@ class MainWindowTest : public QObject {
         QVERIFY(!program.app->outputs().soundStopTimerActive());
         QVERIFY(!program.app->outputs().soundPlaying());
 
-        for (int id : {0, 206, 207, 208, 209, 210, 302, 304, 999, 202, 205, 213, 214, 305, 336})
+        // Without a tray service, About (202) and the compact window (213) stay inert too.
+        for (int id : {0, 206, 207, 208, 209, 210, 302, 304, 999, 202, 213})
             frame.dispatchCommand(id);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(program.row(i).state(), RowState::Idle);
         QVERIFY(!frame.isShutDown());
+    }
+
+    // The dialogs open modally on their commands, over the main window.
+    void dialogsOpenOnTheirCommands_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("205 options") << 205 << QStringLiteral("Tallyclock設定");
+        QTest::newRow("214 speech") << 214 << QStringLiteral("SAPI設定");
+        QTest::newRow("305 editor") << 305 << QStringLiteral("タイマー設定");
+        QTest::newRow("336 editor for row 0") << 336 << QStringLiteral("タイマー設定");
+        QTest::newRow("338 editor for row 2") << 338 << QStringLiteral("タイマー設定");
+    }
+    void dialogsOpenOnTheirCommands() {
+        QFETCH(int, command);
+        QFETCH(QString, caption);
+        Profile profile;
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        QString seen;
+        QWidget* parent = nullptr;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                seen = dialog->windowTitle();
+                parent = dialog->parentWidget();
+                dialog->done(0);
+            }
+        });
+        frame.dispatchCommand(command);
+        QCOMPARE(seen, caption);
+        QCOMPARE(parent, static_cast<QWidget*>(&frame));
     }
 
     // A command alarm of a running row is carried out at its second.

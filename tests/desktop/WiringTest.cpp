@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "FakeTrayShell.h"
-#include "TrayServiceAdapter.h"
+#include "core/TrayServiceAdapter.h"
 #include "core/Application.h"
 #include "core/MainFrame.h"
 #include "core/TimerPanel.h"
@@ -115,7 +115,7 @@ class WiringTest : public QObject {
         Application::Config config;
         config.profilePath = profile_;
         config.clock = &clock_;
-        config.deferSoundAndSpeech = false;
+        config.deferSpeech = false;
         config.makeTray = [this] {
             auto shell = std::make_unique<FakeTrayShell>();
             shell_ = shell.get();

@@ -42,7 +42,7 @@ struct Program {
         config.outputs.recorder = &recorder;
         config.outputs.runCommand = [](const std::string&) {};
         config.outputs.shellOpen = [](const std::string&) {};
-        config.deferSoundAndSpeech = false;
+        config.deferSpeech = false;
         app = std::make_unique<Application>(std::move(config));
         initialised = app->initialise();
     }

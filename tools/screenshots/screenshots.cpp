@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "TrayServiceAdapter.h"
+#include "core/TrayServiceAdapter.h"
 #include "core/Application.h"
 #include "core/MainFrame.h"
 #include "engine/TimeSource.h"

@@ -46,6 +46,8 @@ class TrayServiceAdapter final : public TrayService, public TrayHost {
         compact_ = std::make_unique<CompactWindow>(parts, std::move(actions), services.options,
                                                    services.store, services.layered);
         frame.setCommandHook(command::kCompactWindow, [this](int) { compact_->toggle(); });
+        // The appearance pass lays an open compact window out again.
+        frame.setCompactLayout([this] { compact_->layout(); });
         frame.setCommandHook(command::kAbout, [this](int) { runAboutDialog(frame_); });
     }
     int state() const override { return icon_.state(); }
