@@ -27,37 +27,11 @@ QColor fromColorRef(std::int32_t ref) {
 }
 
 QRect toPixels(const DialogUnits& units, const QRect& rect, int row) {
-    return QRect(units.toX(rect.x()), units.toY(rect.y() + kRowPitch * row),
-                 units.toX(rect.width()), units.toY(rect.height()));
+    return QRect(units.x(rect.x()), units.y(rect.y() + kRowPitch * row), units.x(rect.width()),
+                 units.y(rect.height()));
 }
 
 }  // namespace
-
-DialogUnits DialogUnits::of(const QFont& font) {
-    const QFontMetrics metrics(font);
-    const int letters = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    DialogUnits units;
-    units.baseX = std::max(1, (letters / 26 + 1) / 2);
-    units.baseY = std::max(1, metrics.height());
-    return units;
-}
-
-int DialogUnits::toX(int units) const {
-    return (units * baseX + 2) / 4;
-}
-
-int DialogUnits::toY(int units) const {
-    return (units * baseY + 4) / 8;
-}
-
-QFont dialogFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
-                      QStringLiteral("IPA Pゴシック")});
-    font.setPointSize(9);
-    return font;
-}
 
 TimerPanel::TimerPanel(const SettingsStore& store, const AppOptions& options, QWidget* parent)
     : QWidget(parent), options_(options) {

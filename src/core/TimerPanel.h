@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <array>
 
+#include "desktop/DialogUnits.h"
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -12,21 +14,6 @@ namespace tallyclock {
 
 struct AppOptions;
 class SettingsStore;
-
-// Dialog units of a font: 1 unit across is a quarter of the average
-// character width, 1 unit down an eighth of the character height.
-struct DialogUnits {
-    int baseX = 1;
-    int baseY = 1;
-
-    static DialogUnits of(const QFont& font);
-    int toX(int units) const;
-    int toY(int units) const;
-};
-
-// The dialog font of the program's windows ("ＭＳ Ｐゴシック", 9 points, served
-// by IPA P Gothic).
-QFont dialogFont();
 
 // The three timer rows, one above the other: the setting list, the display
 // and the button of each. It fills the main window's client area.

@@ -11,40 +11,13 @@
 #include "ShellOpen.h"
 #include "TallyclockResources.h"
 #include "desktop/BuildConfig.h"
+#include "desktop/DialogUnits.h"
 
 namespace tallyclock {
 
 namespace {
 
-// Dialog units of the dialog font: a quarter of the average character width
-// across, an eighth of the character height down.
-struct Units {
-    int baseX = 1;
-    int baseY = 1;
-
-    explicit Units(const QFont& font) {
-        const QFontMetrics metrics(font);
-        const int letters = metrics.horizontalAdvance(
-            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-        baseX = std::max(1, (letters / 26 + 1) / 2);
-        baseY = std::max(1, metrics.height());
-    }
-    int x(int units) const { return (units * baseX + 2) / 4; }
-    int y(int units) const { return (units * baseY + 4) / 8; }
-    QRect rect(int left, int top, int width, int height) const {
-        return QRect(x(left), y(top), x(width), y(height));
-    }
-};
-
-QFont aboutDialogFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
-                      QStringLiteral("IPA Pゴシック")});
-    font.setPointSize(9);
-    return font;
-}
-
-QLabel* staticText(QWidget* parent, const Units& units, const char* name, int id,
+QLabel* staticText(QWidget* parent, const DialogUnits& units, const char* name, int id,
                    const QRect& rect) {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -71,8 +44,8 @@ AboutDialog::AboutDialog(QWidget* parent, bool centreOnScreen)
     setObjectName(QStringLiteral("ABOUTDLG"));
     setWindowTitle(QStringLiteral("About"));
     setModal(true);
-    setFont(aboutDialogFont());
-    const Units units(font());
+    setFont(dialogFont());
+    const DialogUnits units = DialogUnits::of(font());
 
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("aboutFrame"));

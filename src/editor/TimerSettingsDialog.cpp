@@ -27,6 +27,7 @@
 #include <optional>
 #include <vector>
 
+#include "desktop/DialogUnits.h"
 #include "desktop/MessageBox.h"
 #include "editor/FileChooser.h"
 #include "engine/AlarmActions.h"
@@ -109,30 +110,6 @@ int findIgnoringCase(const QComboBox* combo, const QString& text) {
         if (equalsIgnoringCase(utf8(combo->itemText(i)), wanted))
             return i;
     return -1;
-}
-
-// Dialog units of a font: a quarter of the average character width across,
-// an eighth of the character height down.
-struct Units {
-    int baseX = 1;
-    int baseY = 1;
-    explicit Units(const QFont& font) {
-        const QFontMetrics metrics(font);
-        const int letters = metrics.horizontalAdvance(
-            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-        baseX = std::max(1, (letters / 26 + 1) / 2);
-        baseY = std::max(1, metrics.height());
-    }
-    int x(int units) const { return (units * baseX + 2) / 4; }
-    int y(int units) const { return (units * baseY + 4) / 8; }
-};
-
-QFont editorFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
-                      QStringLiteral("IPA Pゴシック")});
-    font.setPointSize(9);
-    return font;
 }
 
 // The compact look of the template's controls: narrow up-down arrows beside
@@ -281,7 +258,7 @@ TimerSettingsDialog::TimerSettingsDialog(const TimerSettingsEditorContext& conte
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    setFont(editorFont());
+    setFont(dialogFont());
     testTimer_.setTimerType(Qt::PreciseTimer);
     connect(&testTimer_, &QTimer::timeout, this, [this] { testAlarm(kTest); });
 
@@ -302,7 +279,7 @@ QWidget* TimerSettingsDialog::control(int id) const {
 }
 
 void TimerSettingsDialog::buildControls() {
-    const Units units(font());
+    const DialogUnits units = DialogUnits::of(font());
     auto place = [&](QWidget* widget, int id, const char* name, int x, int y, int w, int h) {
         widget->setGeometry(units.x(x), units.y(y), units.x(w), units.y(h));
         widget->setObjectName(QString::fromLatin1(name));

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/DialogUnits.h"
 #include "desktop/MessageBox.h"
 #include "options/ColorSwatch.h"
 #include "options/SignedEdit.h"
@@ -47,34 +48,6 @@ constexpr int kWordRoom = 23;  // characters kept of a unit word
 
 const char* const kAlignments[] = {"移動なし", "左上合わせ", "右上合わせ", "右下合わせ",
                                    "左下合わせ"};
-
-// Template units of the dialog font: a quarter of the average character width
-// across, an eighth of the character height down.
-struct Units {
-    int baseX = 1;
-    int baseY = 1;
-
-    explicit Units(const QFont& font) {
-        const QFontMetrics metrics(font);
-        const int letters = metrics.horizontalAdvance(
-            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-        baseX = std::max(1, (letters / 26 + 1) / 2);
-        baseY = std::max(1, metrics.height());
-    }
-    int x(int units) const { return (units * baseX + 2) / 4; }
-    int y(int units) const { return (units * baseY + 4) / 8; }
-    QRect rect(int left, int top, int width, int height) const {
-        return QRect(x(left), y(top), x(width), y(height));
-    }
-};
-
-QFont dialogFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
-                      QStringLiteral("IPA Pゴシック")});
-    font.setPointSize(9);
-    return font;
-}
 
 // The text limit of an edit: typing cannot make the text longer, but a longer
 // text put in by the program is shown in full. Digits-only edits take no
@@ -149,7 +122,7 @@ QWidget* OptionsDialog::control(int controlId) const {
 }
 
 void OptionsDialog::build() {
-    const Units u(font());
+    const DialogUnits u = DialogUnits::of(font());
     setFixedSize(u.x(201), u.y(252));
 
     const auto label = [&](const char* text, int x, int y) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "desktop/DialogUnits.h"
 #include "desktop/MessageBox.h"
 #include "settings/OptionKeys.h"
 #include "settings/SettingsStore.h"
@@ -32,34 +33,6 @@ constexpr int kVolumeMax = 100;
 constexpr int kRateWhenUnknown = 10;
 constexpr int kVolumeWhenUnknown = 50;
 constexpr qsizetype kVoiceNameRoom = 299;
-
-// Template units of the dialog font: a quarter of the average character width
-// across, an eighth of the character height down.
-struct Units {
-    int baseX = 1;
-    int baseY = 1;
-
-    explicit Units(const QFont& font) {
-        const QFontMetrics metrics(font);
-        const int letters = metrics.horizontalAdvance(
-            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-        baseX = std::max(1, (letters / 26 + 1) / 2);
-        baseY = std::max(1, metrics.height());
-    }
-    int x(int units) const { return (units * baseX + 2) / 4; }
-    int y(int units) const { return (units * baseY + 4) / 8; }
-    QRect rect(int left, int top, int width, int height) const {
-        return QRect(x(left), y(top), x(width), y(height));
-    }
-};
-
-QFont dialogFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"),
-                      QStringLiteral("IPA Pゴシック")});
-    font.setPointSize(9);
-    return font;
-}
 
 std::string leftCharacters(const QString& text, qsizetype count) {
     const QList<uint> points = text.toUcs4();
@@ -130,7 +103,7 @@ SpeechDialog::~SpeechDialog() {
 }
 
 void SpeechDialog::build() {
-    const Units u(font());
+    const DialogUnits u = DialogUnits::of(font());
     setFixedSize(u.x(170), u.y(134));
 
     const auto label = [&](const char* text, int left, int top, int width) {
