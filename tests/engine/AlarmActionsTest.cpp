@@ -31,8 +31,8 @@ class RecordingOutputs final : public AlarmOutputs {
 
 // The options as a fresh profile gives them: sound on, 時間/分/秒.
 struct OptionsFixture {
-    TempDir dir;
-    SettingsStore store{dir.profilePath()};
+    TempProfile dir;
+    SettingsStore store{dir.path()};
     AppOptions options{store};
 };
 

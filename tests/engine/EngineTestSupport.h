@@ -12,28 +12,9 @@
 #include "engine/RowView.h"
 #include "engine/TimerRow.h"
 #include "settings/SettingsStore.h"
+#include "support/TempProfile.h"
 
 namespace tallyclock::test {
-
-// A fresh folder per test with one profile path in it.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tallyclock-engine-XXXXXX").string();
-        dir_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string profilePath() const { return dir_ + "/tallyclock.ini"; }
-
-  private:
-    std::string dir_;
-};
 
 // Sets TZ for one test and puts the previous zone back afterwards.
 class ZoneGuard {
@@ -164,8 +145,8 @@ inline std::string alarmValue(int time, char kind, std::string_view text, int lo
 // A row over a temporary profile, a recording view and recorded alarms.
 class RowFixture {
   public:
-    TempDir dir;
-    SettingsStore store{dir.profilePath()};
+    TempProfile dir;
+    SettingsStore store{dir.path()};
     RecordingView view;
     RecordingAlarms alarms;
     TimerRow row{0, store, view, alarms};

@@ -12,8 +12,8 @@ namespace {
 // instant read per tick, given to rows 0, 1 and 2.
 class Rig {
   public:
-    TempDir dir;
-    SettingsStore store{dir.profilePath()};
+    TempProfile dir;
+    SettingsStore store{dir.path()};
     FakeTimeSource clock;
     std::array<RecordingView, 3> views;
     std::array<RecordingAlarms, 3> alarms;

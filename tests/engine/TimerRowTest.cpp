@@ -220,8 +220,8 @@ TEST(TimerRowStart, ReadsTheComboTextUpTo63Characters) {
 }
 
 TEST(TimerRowStart, ViewCallsForEachKindOfStart) {
-    TempDir dir;
-    SettingsStore store(dir.profilePath());
+    TempProfile dir;
+    SettingsStore store(dir.path());
     storeSetting(store, "P", {"2", "0", "300"});
     storeSetting(store, "C", {"0"});
     RecordingView view;

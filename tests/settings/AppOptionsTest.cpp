@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TempProfile.h"
+#include "support/TempProfile.h"
 #include "settings/AppOptions.h"
 #include "settings/SettingsStore.h"
 

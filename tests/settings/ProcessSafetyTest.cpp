@@ -9,7 +9,7 @@
 #include <random>
 #include <thread>
 
-#include "TempProfile.h"
+#include "support/TempProfile.h"
 #include "settings/SettingsStore.h"
 
 using namespace tallyclock;

@@ -5,7 +5,7 @@
 
 #include <ctime>
 
-#include "TempProfile.h"
+#include "support/TempProfile.h"
 #include "settings/SettingsStore.h"
 
 using namespace tallyclock;

@@ -9,12 +9,12 @@
 #include <map>
 #include <sstream>
 
-#include "ScratchProfile.h"
 #include "desktop/MessageBox.h"
 #include "settings/SettingsStore.h"
 #include "speech/EspeakBackEnd.h"
 #include "speech/SpeechDialogBackEnds.h"
 #include "speech/SpeechEngine.h"
+#include "support/TempProfile.h"
 
 using namespace tallyclock;
 namespace id = tallyclock::speechdlg;
@@ -141,7 +141,7 @@ struct Fixture {
         return texts;
     }
 
-    ScratchProfile profile;
+    TempProfile profile;
     SettingsStore store{profile.path()};
     FakeBackEnds backEnds;
     std::vector<SpeechSettings> created;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ScratchProfile.h"
 #include "settings/SettingsStore.h"
+#include "support/TempProfile.h"
 
 namespace tallyclock {
 namespace {
@@ -71,7 +71,7 @@ class SpeechEngineTest : public ::testing::Test {
     Log log;
     std::vector<SpeechSettings> created;
     std::vector<SpeechParent> parents;
-    ScratchProfile profile;
+    TempProfile profile;
     SettingsStore store{profile.path()};
     SpeechEngine engine;  // last: destroyed first, while the log still exists
 };

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ScratchProfile.h"
 #include "settings/SettingsStore.h"
+#include "support/TempProfile.h"
 
 namespace tallyclock {
 
@@ -51,7 +51,7 @@ struct KeyCase {
 class SpeechKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(SpeechKeys, ReadFromTheCurrentSection) {
-    ScratchProfile profile;
+    TempProfile profile;
     profile.write(GetParam().profile);
     SettingsStore store(profile.path());
     EXPECT_EQ(readSpeechSettings(store), GetParam().expected);
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SpeechKeys, DefaultsMatchAnEmptyProfile) {
-    ScratchProfile profile;
+    TempProfile profile;
     SettingsStore store(profile.path());
     EXPECT_EQ(defaultSpeechSettings(), readSpeechSettings(store));
 }

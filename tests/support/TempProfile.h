@@ -9,9 +9,10 @@
 
 // A fresh folder per test with one profile path in it.
 class TempProfile {
-public:
+  public:
     TempProfile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tallyclock-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tallyclock-XXXXXX").string();
         dir_ = ::mkdtemp(pattern.data());
         path_ = (std::filesystem::path(dir_) / "tallyclock.ini").string();
     }
@@ -37,7 +38,7 @@ public:
         return text.str();
     }
 
-private:
+  private:
     std::string dir_;
     std::string path_;
 };
