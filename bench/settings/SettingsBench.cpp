@@ -29,7 +29,7 @@ TimerSetting makeSetting(const std::string& name, int variant) {
 }
 
 class LargeProfile {
-public:
+  public:
     LargeProfile() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "tallyclock-bench-XXXXXX").string();
@@ -38,15 +38,17 @@ public:
         SettingsStore store(path_);
         SettingsStore::WriteBatch batch(store);
         std::vector<std::string> names;
-        for (int i = 0; i < 999; ++i) names.push_back("タイマー設定" + std::to_string(i));
+        for (int i = 0; i < 999; ++i)
+            names.push_back("タイマー設定" + std::to_string(i));
         writeSettingNames(store, names);
-        for (int i = 0; i < 100; ++i) saveTimerSetting(store, makeSetting(names[i], 0));
+        for (int i = 0; i < 100; ++i)
+            saveTimerSetting(store, makeSetting(names[i], 0));
         store.writeInt("Int", 200);
     }
     ~LargeProfile() { std::filesystem::remove_all(dir_); }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string dir_;
     std::string path_;
 };
@@ -59,7 +61,8 @@ const LargeProfile& profile() {
 void BM_ReadUnchangedFile(benchmark::State& state) {
     SettingsStore store(profile().path());
     store.readInt("Int", "200", 100, 600000);
-    for (auto _ : state) benchmark::DoNotOptimize(store.readInt("Int", "200", 100, 600000));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.readInt("Int", "200", 100, 600000));
 }
 BENCHMARK(BM_ReadUnchangedFile)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -67,13 +70,15 @@ BENCHMARK(BM_ReadUnchangedFile)->Repetitions(5)->ReportAggregatesOnly(true);
 void BM_ReadInsideSnapshot(benchmark::State& state) {
     SettingsStore store(profile().path());
     SettingsStore::ReadSnapshot snapshot(store);
-    for (auto _ : state) benchmark::DoNotOptimize(store.readInt("Int", "200", 100, 600000));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.readInt("Int", "200", 100, 600000));
 }
 BENCHMARK(BM_ReadInsideSnapshot)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // What one stat() costs on this machine: the floor of a read that checks the file.
 void BM_StatSyscall(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(fileIdentity(profile().path()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fileIdentity(profile().path()));
 }
 BENCHMARK(BM_StatSyscall)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -86,18 +91,26 @@ void BM_StartupReads(benchmark::State& state) {
         benchmark::DoNotOptimize(options);
     }
 }
-BENCHMARK(BM_StartupReads)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartupReads)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_LoadSetting(benchmark::State& state) {
     SettingsStore store(profile().path());
-    for (auto _ : state) benchmark::DoNotOptimize(loadTimerSetting(store, "タイマー設定50"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(loadTimerSetting(store, "タイマー設定50"));
 }
-BENCHMARK(BM_LoadSetting)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadSetting)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_SaveFiftyAlarmSetting(benchmark::State& state) {
     SettingsStore store(profile().path());
     int variant = 0;
-    for (auto _ : state) saveTimerSetting(store, makeSetting("タイマー設定42", ++variant));
+    for (auto _ : state)
+        saveTimerSetting(store, makeSetting("タイマー設定42", ++variant));
 }
 BENCHMARK(BM_SaveFiftyAlarmSetting)
     ->Unit(benchmark::kMillisecond)
@@ -107,9 +120,13 @@ BENCHMARK(BM_SaveFiftyAlarmSetting)
 void BM_OneKeyWrite(benchmark::State& state) {
     SettingsStore store(profile().path());
     int value = 100;
-    for (auto _ : state) store.writeInt("Int", ++value);
+    for (auto _ : state)
+        store.writeInt("Int", ++value);
 }
-BENCHMARK(BM_OneKeyWrite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OneKeyWrite)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -33,7 +33,8 @@ AppOptions::AppOptions(const SettingsStore& store) {
     SettingsStore::ReadSnapshot snapshot(store);
     rowHeight = -1;
     closeToTray = readFlag(store, options::kClose);
-    if (!closeToTray) closeToTray = readFlag(store, options::kTsr);
+    if (!closeToTray)
+        closeToTray = readFlag(store, options::kTsr);
     topmost = readFlag(store, options::kTop);
     soundOn = readFlag(store, options::kWav);
     std::tie(activeAlpha, inactiveAlpha) = parseAlpha(readText(store, options::kAlpha));

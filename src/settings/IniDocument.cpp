@@ -6,22 +6,29 @@ namespace tallyclock {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
-bool isBlankLine(std::string_view s) { return trimmed(s).empty(); }
+bool isBlankLine(std::string_view s) {
+    return trimmed(s).empty();
+}
 
 }  // namespace
 
 std::string singleLine(std::string_view text) {
     std::string line(text);
     for (char& c : line) {
-        if (c == '\r' || c == '\n') c = ' ';
+        if (c == '\r' || c == '\n')
+            c = ' ';
     }
     return line;
 }
@@ -29,7 +36,8 @@ std::string singleLine(std::string_view text) {
 void IniDocument::Section::reindex() {
     keyIndex.clear();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!lines[i].key.empty()) keyIndex.try_emplace(foldCase(lines[i].key), i);
+        if (!lines[i].key.empty())
+            keyIndex.try_emplace(foldCase(lines[i].key), i);
     }
 }
 
@@ -42,12 +50,14 @@ IniDocument IniDocument::parse(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
+        if (end == std::string_view::npos)
+            end = text.size();
         std::string_view raw = text.substr(pos, end - pos);
         pos = end + 1;
         // CRs at a line's end are part of its line break, so no kept line
         // ends in one and a rewrite reads back the same.
-        while (raw.ends_with('\r')) raw.remove_suffix(1);
+        while (raw.ends_with('\r'))
+            raw.remove_suffix(1);
 
         std::string_view content = trimmed(raw);
         if (content.starts_with('[')) {
@@ -61,7 +71,8 @@ IniDocument IniDocument::parse(std::string_view text) {
                 continue;
             }
         }
-        if (doc.sections_.empty()) doc.sections_.emplace_back();
+        if (doc.sections_.empty())
+            doc.sections_.emplace_back();
         Line line{std::string(raw), {}, {}};
         std::size_t eq = content.find('=');
         bool comment = content.starts_with(';') || content.starts_with('#');
@@ -74,7 +85,8 @@ IniDocument IniDocument::parse(std::string_view text) {
         }
         doc.sections_.back().lines.push_back(std::move(line));
     }
-    for (Section& section : doc.sections_) section.reindex();
+    for (Section& section : doc.sections_)
+        section.reindex();
     doc.reindexSections();
     return doc;
 }
@@ -84,7 +96,8 @@ std::string IniDocument::serialize() const {
     std::size_t total = 0;
     for (const Section& section : sections_) {
         total += section.header.size() + newline_.size();
-        for (const Line& line : section.lines) total += line.text.size() + newline_.size();
+        for (const Line& line : section.lines)
+            total += line.text.size() + newline_.size();
     }
     out.reserve(total);
     for (const Section& section : sections_) {
@@ -103,7 +116,8 @@ std::string IniDocument::serialize() const {
 void IniDocument::reindexSections() {
     sectionIndex_.clear();
     for (std::size_t i = 0; i < sections_.size(); ++i) {
-        if (sections_[i].hasHeader) sectionIndex_.try_emplace(foldCase(sections_[i].name), i);
+        if (sections_[i].hasHeader)
+            sectionIndex_.try_emplace(foldCase(sections_[i].name), i);
     }
 }
 
@@ -118,7 +132,8 @@ const IniDocument::Section* IniDocument::findSection(std::string_view name) cons
 
 const std::string* IniDocument::find(std::string_view section, std::string_view key) const {
     const Section* s = findSection(section);
-    if (!s) return nullptr;
+    if (!s)
+        return nullptr;
     auto it = s->keyIndex.find(foldCase(singleLine(key)));
     return it == s->keyIndex.end() ? nullptr : &s->lines[it->second].value;
 }
@@ -126,15 +141,18 @@ const std::string* IniDocument::find(std::string_view section, std::string_view 
 void IniDocument::set(std::string_view sectionName, std::string_view keyName,
                       std::string_view valueText) {
     std::string key(trimmed(singleLine(keyName)));
-    if (key.empty()) return;
+    if (key.empty())
+        return;
     std::string value(trimmed(singleLine(valueText)));
 
     Section* section = findSection(sectionName);
     if (!section) {
         if (!sections_.empty()) {
             const Section& last = sections_.back();
-            bool endsBlank = last.lines.empty() ? !last.hasHeader : isBlankLine(last.lines.back().text);
-            if (!endsBlank) sections_.back().lines.push_back({});
+            bool endsBlank =
+                last.lines.empty() ? !last.hasHeader : isBlankLine(last.lines.back().text);
+            if (!endsBlank)
+                sections_.back().lines.push_back({});
         }
         Section added;
         added.hasHeader = true;
@@ -148,7 +166,8 @@ void IniDocument::set(std::string_view sectionName, std::string_view keyName,
     auto it = section->keyIndex.find(foldCase(key));
     if (it != section->keyIndex.end()) {
         Line& line = section->lines[it->second];
-        if (line.value == value) return;
+        if (line.value == value)
+            return;
         line.value = std::move(value);
         line.text = line.key + "=" + line.value;
         return;
@@ -156,9 +175,11 @@ void IniDocument::set(std::string_view sectionName, std::string_view keyName,
     // A new key goes after the last non-blank line, before the blank lines
     // that separate this section from the next.
     std::size_t at = section->lines.size();
-    while (at > 0 && isBlankLine(section->lines[at - 1].text)) --at;
+    while (at > 0 && isBlankLine(section->lines[at - 1].text))
+        --at;
     Line line{key + "=" + value, key, value};
-    section->lines.insert(section->lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    section->lines.insert(section->lines.begin() + static_cast<std::ptrdiff_t>(at),
+                          std::move(line));
     if (at + 1 == section->lines.size()) {
         section->keyIndex.try_emplace(foldCase(key), at);
     } else {
@@ -168,20 +189,23 @@ void IniDocument::set(std::string_view sectionName, std::string_view keyName,
 
 void IniDocument::remove(std::string_view sectionName, std::string_view keyName) {
     Section* section = findSection(sectionName);
-    if (!section) return;
+    if (!section)
+        return;
     std::string folded = foldCase(trimmed(singleLine(keyName)));
-    if (!section->keyIndex.contains(folded)) return;
-    std::erase_if(section->lines,
-                  [&](const Line& line) { return !line.key.empty() && foldCase(line.key) == folded; });
+    if (!section->keyIndex.contains(folded))
+        return;
+    std::erase_if(section->lines, [&](const Line& line) {
+        return !line.key.empty() && foldCase(line.key) == folded;
+    });
     section->reindex();
 }
 
 void IniDocument::removeSection(std::string_view sectionName) {
     std::string folded = foldCase(singleLine(sectionName));
-    if (!sectionIndex_.contains(folded)) return;
-    std::erase_if(sections_, [&](const Section& s) {
-        return s.hasHeader && foldCase(s.name) == folded;
-    });
+    if (!sectionIndex_.contains(folded))
+        return;
+    std::erase_if(sections_,
+                  [&](const Section& s) { return s.hasHeader && foldCase(s.name) == folded; });
     reindexSections();
 }
 

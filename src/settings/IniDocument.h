@@ -13,7 +13,7 @@ namespace tallyclock {
 // stray text) and the order of sections and keys. Section and key names are
 // compared without regard to letter case; the first of equal names wins.
 class IniDocument {
-public:
+  public:
     static IniDocument parse(std::string_view text);
     std::string serialize() const;
 
@@ -30,7 +30,7 @@ public:
 
     bool empty() const { return sections_.empty(); }
 
-private:
+  private:
     struct Line {
         std::string text;  // the line as it stands in the file
         std::string key;   // empty for a line that is not key=value

@@ -73,6 +73,8 @@ inline constexpr std::string_view backColorKey(int row, int overtime) {
 inline constexpr std::int32_t textColorDefault(int overtime) {
     return overtime ? kOvertimeRed : kBlack;
 }
-inline constexpr std::int32_t backColorDefault(int /*overtime*/) { return kWhite; }
+inline constexpr std::int32_t backColorDefault(int /*overtime*/) {
+    return kWhite;
+}
 
 }  // namespace tallyclock::options

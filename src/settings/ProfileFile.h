@@ -33,14 +33,14 @@ std::optional<FileContents> readWholeFile(const std::string& path);
 // Serialises read-modify-write cycles between processes: an exclusive
 // advisory lock on a file beside the profile, held while the object lives.
 class ProfileLock {
-public:
+  public:
     explicit ProfileLock(const std::string& profilePath);
     ~ProfileLock();
     ProfileLock(const ProfileLock&) = delete;
     ProfileLock& operator=(const ProfileLock&) = delete;
     bool held() const { return fd_ >= 0; }
 
-private:
+  private:
     int fd_ = -1;
 };
 

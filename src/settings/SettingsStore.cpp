@@ -16,14 +16,16 @@ constexpr std::size_t kSectionBuffer = 260;
 SettingsStore::SettingsStore(std::string filePath, std::string_view defaultSectionName)
     : filePath_(std::move(filePath)) {
     currentSection_ = rawRead(kDefaultSectionName, "Section", defaultSectionName, kSectionBuffer);
-    if (currentSection_.empty()) currentSection_ = std::string(defaultSectionName);
+    if (currentSection_.empty())
+        currentSection_ = std::string(defaultSectionName);
 }
 
 SettingsStore::~SettingsStore() = default;
 
 void SettingsStore::refresh() const {
     std::optional<FileIdentity> now = fileIdentity(filePath_);
-    if (cache_ && cache_->identity == now) return;
+    if (cache_ && cache_->identity == now)
+        return;
     Cache fresh;
     if (now) {
         if (auto contents = readWholeFile(filePath_)) {
@@ -41,7 +43,8 @@ void SettingsStore::refresh() const {
 }
 
 const IniDocument& SettingsStore::document() const {
-    if (batchDepth_ == 0 && (snapshotDepth_ == 0 || !cache_)) refresh();
+    if (batchDepth_ == 0 && (snapshotDepth_ == 0 || !cache_))
+        refresh();
     return cache_->document;
 }
 
@@ -51,7 +54,8 @@ std::string_view SettingsStore::sectionOr(std::string_view section) const {
 
 std::string SettingsStore::rawRead(std::string_view section, std::string_view key,
                                    std::string_view defaultText, std::size_t bufferSize) const {
-    if (bufferSize == 0) return {};
+    if (bufferSize == 0)
+        return {};
     const std::string* value = document().find(section, key);
     std::string result(value ? std::string_view(*value) : defaultText);
     utf8Truncate(result, bufferSize - 1);
@@ -77,7 +81,8 @@ void SettingsStore::rawWrite(std::string_view section, std::string_view key,
 }
 
 void SettingsStore::beginBatch() {
-    if (batchDepth_++ > 0) return;
+    if (batchDepth_++ > 0)
+        return;
     batchLock_ = std::make_unique<ProfileLock>(filePath_);
     batchDirty_ = false;
     // Under the lock, so another process's last write is part of ours.
@@ -85,14 +90,16 @@ void SettingsStore::beginBatch() {
 }
 
 void SettingsStore::endBatch() {
-    if (--batchDepth_ > 0) return;
+    if (--batchDepth_ > 0)
+        return;
     if (batchDirty_) {
         std::optional<FileIdentity> written;
         if (batchLock_->held() && !cache_->unreadable) {
             TextEncoding encoding = cache_->encoding;
             std::string bytes = encodeProfileText(cache_->document.serialize(), encoding);
             written = replaceFileAtomically(filePath_, bytes);
-            if (written) cache_->encoding = encoding;
+            if (written)
+                cache_->encoding = encoding;
         }
         if (written) {
             cache_->identity = written;
@@ -105,13 +112,20 @@ void SettingsStore::endBatch() {
     batchLock_.reset();
 }
 
-SettingsStore::WriteBatch::WriteBatch(SettingsStore& store) : store_(store) { store_.beginBatch(); }
-SettingsStore::WriteBatch::~WriteBatch() { store_.endBatch(); }
+SettingsStore::WriteBatch::WriteBatch(SettingsStore& store) : store_(store) {
+    store_.beginBatch();
+}
+SettingsStore::WriteBatch::~WriteBatch() {
+    store_.endBatch();
+}
 
 SettingsStore::ReadSnapshot::ReadSnapshot(const SettingsStore& store) : store_(store) {
-    if (store_.snapshotDepth_++ == 0 && store_.batchDepth_ == 0) store_.refresh();
+    if (store_.snapshotDepth_++ == 0 && store_.batchDepth_ == 0)
+        store_.refresh();
 }
-SettingsStore::ReadSnapshot::~ReadSnapshot() { --store_.snapshotDepth_; }
+SettingsStore::ReadSnapshot::~ReadSnapshot() {
+    --store_.snapshotDepth_;
+}
 
 std::string SettingsStore::readText(std::string_view key, std::string_view defaultText,
                                     std::size_t bufferSize, std::string_view section) const {
@@ -138,8 +152,10 @@ bool SettingsStore::readFlag(std::string_view key, std::string_view defaultText,
 std::int32_t SettingsStore::readColor(std::string_view key, std::int32_t defaultColor,
                                       std::string_view section) const {
     std::string text = rawRead(sectionOr(section), key, "#", kNumberBuffer);
-    if (text.starts_with('#')) return defaultColor;
-    if (text.starts_with('-')) return -1;
+    if (text.starts_with('#'))
+        return defaultColor;
+    if (text.starts_with('-'))
+        return -1;
     return parseInteger32(text);
 }
 

@@ -22,7 +22,7 @@ namespace tallyclock {
 // An operation given no section (an empty section name) uses the current
 // section: "Default", or the section that the key Section of "Default" names.
 class SettingsStore {
-public:
+  public:
     static constexpr std::string_view kDefaultSectionName = "Default";
 
     SettingsStore(std::string filePath, std::string_view defaultSectionName = kDefaultSectionName);
@@ -35,8 +35,8 @@ public:
 
     // The stored text, or the default when the section or key is absent, cut
     // to bufferSize - 1 characters.
-    std::string rawRead(std::string_view section, std::string_view key, std::string_view defaultText,
-                        std::size_t bufferSize) const;
+    std::string rawRead(std::string_view section, std::string_view key,
+                        std::string_view defaultText, std::size_t bufferSize) const;
     // No text removes the key.
     void rawWrite(std::string_view section, std::string_view key,
                   std::optional<std::string_view> text);
@@ -66,30 +66,30 @@ public:
     // the file, made when it ends; other processes' writes wait meanwhile.
     // Reads inside a batch see its writes. Batches nest.
     class WriteBatch {
-    public:
+      public:
         explicit WriteBatch(SettingsStore& store);
         ~WriteBatch();
         WriteBatch(const WriteBatch&) = delete;
         WriteBatch& operator=(const WriteBatch&) = delete;
 
-    private:
+      private:
         SettingsStore& store_;
     };
 
     // Makes the reads made while it lives see one version of the file, and
     // checks the file only once. Snapshots nest.
     class ReadSnapshot {
-    public:
+      public:
         explicit ReadSnapshot(const SettingsStore& store);
         ~ReadSnapshot();
         ReadSnapshot(const ReadSnapshot&) = delete;
         ReadSnapshot& operator=(const ReadSnapshot&) = delete;
 
-    private:
+      private:
         const SettingsStore& store_;
     };
 
-private:
+  private:
     struct Cache {
         IniDocument document;
         std::optional<FileIdentity> identity;  // none: there was no file

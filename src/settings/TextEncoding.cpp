@@ -16,7 +16,8 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 std::optional<std::string> convert(const char* to, const char* from, std::string_view in,
                                    bool strict) {
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
     std::string out;
     out.resize(in.size() * 2 + 16);
     char* inPtr = const_cast<char*>(in.data());
@@ -28,7 +29,8 @@ std::optional<std::string> convert(const char* to, const char* from, std::string
         std::size_t outLeft = out.size() - used;
         std::size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
         used = out.size() - outLeft;
-        if (r != static_cast<std::size_t>(-1)) break;
+        if (r != static_cast<std::size_t>(-1))
+            break;
         if (errno == E2BIG) {
             out.resize(out.size() * 2);
         } else if (strict) {
@@ -44,7 +46,8 @@ std::optional<std::string> convert(const char* to, const char* from, std::string
         }
     }
     iconv_close(cd);
-    if (!ok) return std::nullopt;
+    if (!ok)
+        return std::nullopt;
     out.resize(used);
     return out;
 }
@@ -66,20 +69,27 @@ bool isValidUtf8(std::string_view s) {
             len = 2;
         } else if (c >= 0xE0 && c <= 0xEF) {
             len = 3;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;  // no surrogates
+            if (c == 0xE0)
+                lo = 0xA0;
+            if (c == 0xED)
+                hi = 0x9F;  // no surrogates
         } else if (c >= 0xF0 && c <= 0xF4) {
             len = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
+            if (c == 0xF0)
+                lo = 0x90;
+            if (c == 0xF4)
+                hi = 0x8F;
         } else {
             return false;
         }
-        if (i + len > n) return false;
+        if (i + len > n)
+            return false;
         unsigned char c1 = static_cast<unsigned char>(s[i + 1]);
-        if (c1 < lo || c1 > hi) return false;
+        if (c1 < lo || c1 > hi)
+            return false;
         for (std::size_t k = 2; k < len; ++k) {
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
         }
         i += len;
     }
@@ -97,11 +107,13 @@ std::optional<std::string> utf8ToCp932(std::string_view text) {
 DecodedText decodeProfileBytes(std::string_view bytes) {
     if (bytes.starts_with(kBom)) {
         bytes.remove_prefix(kBom.size());
-        if (isValidUtf8(bytes)) return {std::string(bytes), TextEncoding::Utf8WithBom};
+        if (isValidUtf8(bytes))
+            return {std::string(bytes), TextEncoding::Utf8WithBom};
         // A mark before bytes that are not UTF-8: trust the bytes.
         return {cp932ToUtf8(bytes), TextEncoding::Cp932};
     }
-    if (isValidUtf8(bytes)) return {std::string(bytes), TextEncoding::Utf8};
+    if (isValidUtf8(bytes))
+        return {std::string(bytes), TextEncoding::Utf8};
     return {cp932ToUtf8(bytes), TextEncoding::Cp932};
 }
 
@@ -110,7 +122,8 @@ std::string encodeProfileText(std::string_view text, TextEncoding& encoding) {
         case TextEncoding::Utf8WithBom:
             return std::string(kBom) + std::string(text);
         case TextEncoding::Cp932:
-            if (auto converted = utf8ToCp932(text)) return *std::move(converted);
+            if (auto converted = utf8ToCp932(text))
+                return *std::move(converted);
             encoding = TextEncoding::Utf8;
             return std::string(text);
         case TextEncoding::Utf8:

@@ -7,26 +7,34 @@ namespace tallyclock {
 namespace {
 
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 // Length of the UTF-8 sequence that starts with lead byte c; 1 for bytes that
 // cannot start one, so malformed text is walked byte by byte.
 std::size_t sequenceLength(unsigned char c) {
-    if (c >= 0xF0 && c <= 0xF4) return 4;
-    if (c >= 0xE0) return c <= 0xEF ? 3 : 1;
-    if (c >= 0xC2) return 2;
+    if (c >= 0xF0 && c <= 0xF4)
+        return 4;
+    if (c >= 0xE0)
+        return c <= 0xEF ? 3 : 1;
+    if (c >= 0xC2)
+        return 2;
     return 1;
 }
 
 std::size_t nextCharBytes(std::string_view text, std::size_t pos) {
     std::size_t len = sequenceLength(static_cast<unsigned char>(text[pos]));
-    if (pos + len > text.size()) return 1;
+    if (pos + len > text.size())
+        return 1;
     for (std::size_t i = 1; i < len; ++i) {
-        if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80) return 1;
+        if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80)
+            return 1;
     }
     return len;
 }
@@ -37,7 +45,8 @@ constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
 
 std::int64_t parseInteger(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
         negative = text[i] == '-';
@@ -45,17 +54,19 @@ std::int64_t parseInteger(std::string_view text) {
     }
     // Unsigned arithmetic wraps without undefined behaviour.
     std::uint64_t value = 0;
-    bool hex = i + 1 < text.size() &&
-               ((text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) ||
-                (text[i] == '&' && (text[i + 1] == 'h' || text[i + 1] == 'H')));
+    bool hex =
+        i + 1 < text.size() && ((text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) ||
+                                (text[i] == '&' && (text[i + 1] == 'h' || text[i + 1] == 'H')));
     if (hex) {
         i += 2;
-        for (int d; i < text.size() && (d = hexDigit(text[i])) >= 0; ++i) value = value * 16 + d;
+        for (int d; i < text.size() && (d = hexDigit(text[i])) >= 0; ++i)
+            value = value * 16 + d;
     } else {
         for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
             value = value * 10 + (text[i] - '0');
     }
-    if (negative) value = 0 - value;
+    if (negative)
+        value = 0 - value;
     return static_cast<std::int64_t>(value);
 }
 
@@ -64,15 +75,18 @@ std::int32_t parseInteger32(std::string_view text) {
 }
 
 std::int32_t boundInt(std::int32_t value, std::int32_t min, std::int32_t max) {
-    if (value < min) return min;
-    if (value > max) return max;
+    if (value < min)
+        return min;
+    if (value > max)
+        return max;
     return value;
 }
 
 std::int64_t parseLeadingNumber(std::string_view text, int n, bool hexadecimal) {
     std::size_t count = static_cast<std::size_t>(std::clamp(n, 0, 29));
     std::string_view head = utf8Prefix(text, count);
-    if (!hexadecimal) return parseInteger(head);
+    if (!hexadecimal)
+        return parseInteger(head);
     std::string prefixed = "0x";
     prefixed.append(head);
     return parseInteger(prefixed);
@@ -109,7 +123,8 @@ bool trimBlanks(int flags, std::string& text) {
 
 std::size_t utf8Length(std::string_view text) {
     std::size_t count = 0;
-    for (std::size_t pos = 0; pos < text.size(); pos += nextCharBytes(text, pos)) ++count;
+    for (std::size_t pos = 0; pos < text.size(); pos += nextCharBytes(text, pos))
+        ++count;
     return count;
 }
 
@@ -148,7 +163,8 @@ std::string foldCase(std::string_view text) {
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     return foldCase(a) == foldCase(b);
 }
 

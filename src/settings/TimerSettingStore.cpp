@@ -24,8 +24,10 @@ std::vector<std::string> readSettingNames(const SettingsStore& store) {
     std::unordered_set<std::string> seen;
     for (int i = 0; i < kMaxNameKeys; ++i) {
         std::string name = store.readText(indexedKey("Name", i), "", kNameBuffer);
-        if (!trimBlanks(kTrimBoth, name)) break;
-        if (seen.insert(foldCase(name)).second) names.push_back(std::move(name));
+        if (!trimBlanks(kTrimBoth, name))
+            break;
+        if (seen.insert(foldCase(name)).second)
+            names.push_back(std::move(name));
     }
     return names;
 }
@@ -50,7 +52,8 @@ bool isUsableSettingName(const SettingsStore& store, std::string_view name) {
 TimerSetting loadTimerSetting(const SettingsStore& store, std::string_view name) {
     TimerSetting setting;
     setting.name = std::string(name);
-    if (name.empty()) return setting;
+    if (name.empty())
+        return setting;
     SettingsStore::ReadSnapshot snapshot(store);
     setting.type = store.readInt("Type", "0", 0, 2, name);
     setting.type2 = store.readInt("Type2", "0", 0, 1, name);
@@ -59,14 +62,16 @@ TimerSetting loadTimerSetting(const SettingsStore& store, std::string_view name)
     setting.fmt = store.readInt("Fmt", "0", 0, 3, name);
     for (std::size_t i = 0; i < kMaxAlarms; ++i) {
         std::string value = store.readText(indexedKey("Alarm", i), "", kAlarmBuffer, name);
-        if (value.empty()) break;
+        if (value.empty())
+            break;
         setting.alarms.push_back(decodeAlarm(value));
     }
     return setting;
 }
 
 void saveTimerSetting(SettingsStore& store, const TimerSetting& setting) {
-    if (!isUsableSettingName(store, setting.name)) return;
+    if (!isUsableSettingName(store, setting.name))
+        return;
     const std::string& name = setting.name;
     SettingsStore::WriteBatch batch(store);
     store.writeInt("Type", setting.type, name);
@@ -80,7 +85,8 @@ void saveTimerSetting(SettingsStore& store, const TimerSetting& setting) {
 }
 
 void deleteTimerSetting(SettingsStore& store, std::string_view name) {
-    if (!isUsableSettingName(store, name)) return;
+    if (!isUsableSettingName(store, name))
+        return;
     store.removeSection(name);
 }
 

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "FakeTrayShell.h"
-#include "core/TrayServiceAdapter.h"
 #include "core/Application.h"
 #include "core/MainFrame.h"
 #include "core/TimerPanel.h"
+#include "core/TrayServiceAdapter.h"
 #include "engine/TimeSource.h"
 #include "engine/TimerRow.h"
 #include "settings/SettingsStore.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/TempProfile.h"
 #include "settings/AppOptions.h"
 #include "settings/SettingsStore.h"
+#include "support/TempProfile.h"
 
 using namespace tallyclock;
 

@@ -9,8 +9,8 @@
 #include <random>
 #include <thread>
 
-#include "support/TempProfile.h"
 #include "settings/SettingsStore.h"
+#include "support/TempProfile.h"
 
 using namespace tallyclock;
 
@@ -28,7 +28,8 @@ std::string valueFor(int generation, int key) {
 // Returns the generation a value was written in, or -1 when it is torn.
 int generationOf(const std::string& value, int key) {
     std::size_t colon = value.find(':');
-    if (colon == std::string::npos) return -1;
+    if (colon == std::string::npos)
+        return -1;
     int generation = std::atoi(value.substr(0, colon).c_str());
     return value == valueFor(generation, key) ? generation : -1;
 }
@@ -59,7 +60,8 @@ TEST(ProcessSafety, KilledWriterLeavesOldOrNewValues) {
         int firstGeneration = (round + 1) * 1000000;
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) writeForever(profile.path(), batched, firstGeneration);
+        if (child == 0)
+            writeForever(profile.path(), batched, firstGeneration);
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
@@ -79,7 +81,8 @@ TEST(ProcessSafety, KilledWriterLeavesOldOrNewValues) {
         }
         // A batch replaces all keys at once, so what this round wrote agrees.
         if (batched && now[0] >= firstGeneration) {
-            for (int k = 1; k < kKeys; ++k) EXPECT_EQ(now[k], now[0]) << "round " << round;
+            for (int k = 1; k < kKeys; ++k)
+                EXPECT_EQ(now[k], now[0]) << "round " << round;
         }
         previous = now;
     }

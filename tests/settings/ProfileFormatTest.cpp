@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "support/TempProfile.h"
 #include "settings/IniDocument.h"
 #include "settings/SettingsStore.h"
 #include "settings/TextEncoding.h"
+#include "support/TempProfile.h"
 
 using namespace tallyclock;
 
 TEST(IniDocument, NamesIgnoreCaseValuesAreTrimmedAfterTheFirstEquals) {
-    IniDocument doc = IniDocument::parse("[Tea]\n  Alarm0 =  000060V0000a=b  \n[tea]\nX=shadowed\n");
+    IniDocument doc =
+        IniDocument::parse("[Tea]\n  Alarm0 =  000060V0000a=b  \n[tea]\nX=shadowed\n");
     ASSERT_NE(doc.find("TEA", "alarm0"), nullptr);
     EXPECT_EQ(*doc.find("TEA", "alarm0"), "000060V0000a=b");
     EXPECT_EQ(doc.find("tea", "X"), nullptr);  // the first section of a name wins
@@ -63,8 +64,21 @@ TEST(IniDocument, UnchangedTextIsWrittenBackByteForByte) {
 
 TEST(SettingsStore, EveryNameAndTextRoundTrips) {
     const std::string names[] = {
-        "a]b", "x=y", ";c", "[d", "#e", "]", "[]", "a]]", "お茶\u3000休憩", "\u3000x", "Tea ",
-        "ﾃｨｰﾀｲﾑ", "ＡＢＣ１２３", std::string(16, 'n'), "あいうえおかきくけこさしすせそた",
+        "a]b",
+        "x=y",
+        ";c",
+        "[d",
+        "#e",
+        "]",
+        "[]",
+        "a]]",
+        "お茶\u3000休憩",
+        "\u3000x",
+        "Tea ",
+        "ﾃｨｰﾀｲﾑ",
+        "ＡＢＣ１２３",
+        std::string(16, 'n'),
+        "あいうえおかきくけこさしすせそた",
     };
     TempProfile profile;
     SettingsStore store(profile.path());

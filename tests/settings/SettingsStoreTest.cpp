@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <ctime>
 
-#include "support/TempProfile.h"
 #include "settings/SettingsStore.h"
+#include "support/TempProfile.h"
 
 using namespace tallyclock;
 
@@ -23,7 +23,8 @@ TEST(SettingsStore, TypedReadsTable) {
 
     EXPECT_EQ(store.readInt("Int", "200", 100, 600000), 100);  // empty reads 0, then bounded
     EXPECT_EQ(store.readInt("Absent", "200", 100, 600000), 200);
-    EXPECT_EQ(store.readInt("Absent", "900000", 100, 600000), 600000);  // the default is bounded too
+    EXPECT_EQ(store.readInt("Absent", "900000", 100, 600000),
+              600000);  // the default is bounded too
     EXPECT_EQ(store.readInt("N1", "0", -100, 100), -16);
     EXPECT_EQ(store.readInt("N2", "5", -100, 100), 0);
 
@@ -31,8 +32,14 @@ TEST(SettingsStore, TypedReadsTable) {
         const char* key;
         bool expected;
     };
-    for (FlagCase c : {FlagCase{"F1", true}, {"F2", true}, {"F3", true}, {"F4", true},
-                       {"F5", false}, {"F6", false}, {"F7", false}, {"F8", false}}) {
+    for (FlagCase c : {FlagCase{"F1", true},
+                       {"F2", true},
+                       {"F3", true},
+                       {"F4", true},
+                       {"F5", false},
+                       {"F6", false},
+                       {"F7", false},
+                       {"F8", false}}) {
         EXPECT_EQ(store.readFlag(c.key, "1"), c.expected) << c.key;
     }
     EXPECT_TRUE(store.readFlag("Absent", "1"));
@@ -162,7 +169,8 @@ TEST(SettingsStore, WriteThatCannotBeMadeChangesNothing) {
 }
 
 TEST(SettingsStore, UnreadableProfileIsNeverOverwritten) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
     TempProfile profile;
     profile.write("[Default]\nInt=300\n");
     ::chmod(profile.path().c_str(), 0);

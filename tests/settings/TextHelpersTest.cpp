@@ -10,13 +10,28 @@ TEST(ParseInteger, Table) {
         std::int32_t expected;
     };
     const Case cases[] = {
-        {" 42", 42},         {"-0x10", -16},   {"&HFF", 255}, {"&hff", 255}, {"12abc", 12},
-        {"0x", 0},           {"\t5", 0},       {"", 0},       {"+7", 7},     {"-", 0},
-        {"4294967295", -1},  {"  -25", -25},   {"0X1f", 31},  {"--5", 0},    {"1 2", 1},
-        {"4294967296", 0},   {"0x7FFFFFFF", 2147483647},      {"-2147483648", INT32_MIN},
+        {" 42", 42},
+        {"-0x10", -16},
+        {"&HFF", 255},
+        {"&hff", 255},
+        {"12abc", 12},
+        {"0x", 0},
+        {"\t5", 0},
+        {"", 0},
+        {"+7", 7},
+        {"-", 0},
+        {"4294967295", -1},
+        {"  -25", -25},
+        {"0X1f", 31},
+        {"--5", 0},
+        {"1 2", 1},
+        {"4294967296", 0},
+        {"0x7FFFFFFF", 2147483647},
+        {"-2147483648", INT32_MIN},
         {"99999999999999999999", 1661992959},  // wraps in 64 bits, then the low 32 bits
     };
-    for (const Case& c : cases) EXPECT_EQ(parseInteger32(c.text), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(parseInteger32(c.text), c.expected) << c.text;
 }
 
 TEST(BoundInt, BelowAboveInside) {
@@ -34,9 +49,15 @@ TEST(ParseLeadingNumber, Table) {
         std::int64_t expected;
     };
     const Case cases[] = {
-        {"000090W0010", 6, false, 90}, {"255100", 3, false, 255}, {"1234", 3, false, 123},
-        {"12", 3, false, 12},          {"", 3, false, 0},         {"ff", 2, true, 255},
-        {"1a2b", 2, true, 0x1a},       {"-5x", 2, false, -5},     {"７", 3, false, 0},
+        {"000090W0010", 6, false, 90},
+        {"255100", 3, false, 255},
+        {"1234", 3, false, 123},
+        {"12", 3, false, 12},
+        {"", 3, false, 0},
+        {"ff", 2, true, 255},
+        {"1a2b", 2, true, 0x1a},
+        {"-5x", 2, false, -5},
+        {"７", 3, false, 0},
         // n is cut to 29 characters.
         {"000000000000000000000000000001", 40, false, 0},
         {"00000000000000000000000000001", 40, false, 1},

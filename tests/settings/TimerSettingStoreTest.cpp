@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/TempProfile.h"
 #include "settings/TimerSetting.h"
 #include "settings/TimerSettingStore.h"
+#include "support/TempProfile.h"
 
 using namespace tallyclock;
 
@@ -19,13 +19,15 @@ TEST(SettingNames, ReadTable) {
         {"trimmed, duplicates ignoring case skipped",
          "[Default]\nName0=\u3000Tea \nName1=TEA\nName2=Coffee\nName3=ｔｅａ\nName4=ＴＥＡ\n",
          {"Tea", "Coffee", "ｔｅａ"}},
-        {"63 characters kept", "[Default]\nName0=" + std::string(70, 'x') + "\n",
+        {"63 characters kept",
+         "[Default]\nName0=" + std::string(70, 'x') + "\n",
          {std::string(63, 'x')}},
         {"no file", "", {}},
     };
     for (const Case& c : cases) {
         TempProfile profile;
-        if (!c.file.empty()) profile.write(c.file);
+        if (!c.file.empty())
+            profile.write(c.file);
         SettingsStore store(profile.path());
         EXPECT_EQ(readSettingNames(store), c.expected) << c.name;
     }
@@ -34,7 +36,8 @@ TEST(SettingNames, ReadTable) {
 TEST(SettingNames, ReadersStopAt999Keys) {
     TempProfile profile;
     std::string file = "[Default]\n";
-    for (int i = 0; i < 1200; ++i) file += "Name" + std::to_string(i) + "=n" + std::to_string(i) + "\n";
+    for (int i = 0; i < 1200; ++i)
+        file += "Name" + std::to_string(i) + "=n" + std::to_string(i) + "\n";
     profile.write(file);
     SettingsStore store(profile.path());
     auto names = readSettingNames(store);
@@ -71,7 +74,8 @@ TEST(Alarm, DecodeTable) {
         // offsets count characters
         {"００００６０V0000t", {0, 'V', 0, "t"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(decodeAlarm(c.value), c.expected) << c.value;
+    for (const Case& c : cases)
+        EXPECT_EQ(decodeAlarm(c.value), c.expected) << c.value;
 }
 
 TEST(Alarm, EncodeRoundTrips) {
@@ -82,19 +86,21 @@ TEST(Alarm, EncodeRoundTrips) {
         {86399, 'S', 0, "システムエラー/SystemHand"},
     };
     EXPECT_EQ(encodeAlarm(alarms[0]), "000090W0010C:\\a.wav");
-    for (const AlarmEntry& alarm : alarms) EXPECT_EQ(decodeAlarm(encodeAlarm(alarm)), alarm);
+    for (const AlarmEntry& alarm : alarms)
+        EXPECT_EQ(decodeAlarm(encodeAlarm(alarm)), alarm);
 }
 
 TEST(Alarm, SortIsStableAndFollowsTheDisplayKind) {
-    std::vector<AlarmEntry> alarms = {{60, 'V', 0, "a"}, {300, 'V', 0, "b"}, {0, 'V', 0, "c"},
-                                      {60, 'V', 0, "d"}};
+    std::vector<AlarmEntry> alarms = {
+        {60, 'V', 0, "a"}, {300, 'V', 0, "b"}, {0, 'V', 0, "c"}, {60, 'V', 0, "d"}};
     auto remaining = alarms;
     sortAlarms(remaining, Remaining);
     auto elapsed = alarms;
     sortAlarms(elapsed, Elapsed);
     auto texts = [](const std::vector<AlarmEntry>& list) {
         std::string s;
-        for (const auto& a : list) s += a.text;
+        for (const auto& a : list)
+            s += a.text;
         return s;
     };
     EXPECT_EQ(texts(remaining), "badc");
@@ -174,7 +180,8 @@ TEST(TimerSetting, JapaneseTextsAtTheirLimitsRoundTrip) {
     setting.name = "お茶の時間\u3000休憩タイム終了まで";  // 16 characters
     setting.type = Elapsed;
     std::string voice;
-    for (int i = 0; i < 279; ++i) voice += "音";
+    for (int i = 0; i < 279; ++i)
+        voice += "音";
     setting.alarms = {{99999, 'V', 0, voice}, {100, 'C', 0, "x=y [d] ;c a]b"}};
     saveTimerSetting(store, setting);
     writeSettingNames(store, {setting.name});

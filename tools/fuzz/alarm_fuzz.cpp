@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AlarmEntry alarm = decodeAlarm(value);
     if (alarm.kind != '\0') {
         AlarmEntry again = decodeAlarm(encodeAlarm(alarm));
-        if (!(again == alarm)) std::abort();
+        if (!(again == alarm))
+            std::abort();
     }
     return 0;
 }

@@ -14,13 +14,16 @@ using namespace tallyclock;
 namespace {
 
 std::string_view trimmedBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 
 void check(bool condition) {
-    if (!condition) std::abort();
+    if (!condition)
+        std::abort();
 }
 
 }  // namespace
@@ -49,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TextEncoding encoding = decoded.encoding;
     std::string bytes = encodeProfileText(decoded.text, encoding);
-    check(decodeProfileBytes(bytes).text == decoded.text || decoded.encoding == TextEncoding::Cp932);
+    check(decodeProfileBytes(bytes).text == decoded.text ||
+          decoded.encoding == TextEncoding::Cp932);
     return 0;
 }

@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "core/TrayServiceAdapter.h"
 #include "core/Application.h"
 #include "core/MainFrame.h"
+#include "core/TrayServiceAdapter.h"
 #include "engine/TimeSource.h"
 #include "settings/SettingsStore.h"
 #include "settings/TimerSetting.h"
