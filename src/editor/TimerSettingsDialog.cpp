@@ -151,23 +151,30 @@ class CompactControlStyle final : public QProxyStyle {
     static constexpr int kArrowWidth = 10;
 };
 
-// A limit on what the user types; texts the program sets are not cut.
+// A limit on what the user types; texts the program sets are not cut, and a
+// longer text so set can still be shortened.
 class TypingLimit final : public QValidator {
   public:
-    TypingLimit(qsizetype maxChars, bool digitsOnly, QObject* parent)
-        : QValidator(parent), maxChars_(maxChars), digitsOnly_(digitsOnly) {}
+    TypingLimit(qsizetype maxChars, bool digitsOnly, QLineEdit* field)
+        : QValidator(field), maxChars_(maxChars), digitsOnly_(digitsOnly) {
+        connect(field, &QLineEdit::textChanged, this,
+                [this](const QString& text) { shownChars_ = charCount(text); });
+        field->setValidator(this);
+    }
     void setMaxChars(qsizetype maxChars) { maxChars_ = maxChars; }
     State validate(QString& input, int&) const override {
         if (digitsOnly_)
             for (QChar c : input)
                 if (c < u'0' || c > u'9')
                     return Invalid;
-        return charCount(input) > maxChars_ ? Invalid : Acceptable;
+        const qsizetype chars = charCount(input);
+        return chars > maxChars_ && chars >= shownChars_ ? Invalid : Acceptable;
     }
 
   private:
     qsizetype maxChars_;
     bool digitsOnly_;
+    qsizetype shownChars_ = 0;
 };
 
 // Up and down arrows attached to a number field: they step the field's number
@@ -327,7 +334,7 @@ void TimerSettingsDialog::buildControls() {
                       int y, int w, int h) {
         auto* field = new QLineEdit(this);
         field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        field->setValidator(new TypingLimit(maxChars, true, field));
+        new TypingLimit(maxChars, true, field);
         place(field, id, name, x, y, w, h);
         auto* spin = new UpDown(field, this);
         const int spinWidth = std::min(units.x(w) / 2, 16);
@@ -351,7 +358,7 @@ void TimerSettingsDialog::buildControls() {
     nameCombo_->setInsertPolicy(QComboBox::NoInsert);
     nameCombo_->setCompleter(nullptr);
     nameCombo_->setMaxVisibleItems(12);
-    nameCombo_->setValidator(new TypingLimit(16, false, nameCombo_));
+    new TypingLimit(16, false, nameCombo_->lineEdit());
     place(nameCombo_, kNameCombo, "settingName", 24, 10, 50, 13);
     rowName_ = new QComboBox(this);
     place(rowName_, kRowName, "rowSettingName", 24, 10, 50, 13);
@@ -448,7 +455,7 @@ void TimerSettingsDialog::buildControls() {
     alarmText_->setEditable(true);
     alarmText_->setInsertPolicy(QComboBox::NoInsert);
     alarmText_->setCompleter(nullptr);
-    alarmText_->setValidator(new TypingLimit(200, false, alarmText_));
+    new TypingLimit(200, false, alarmText_->lineEdit());
     alarmText_->setMaxVisibleItems(12);
     place(alarmText_, kAlarmText, "alarmText", 36, 282, 164, 13);
     chooseFile_ = button(kChooseFile, "chooseFile", "選択", 200, 282, 24, 13);

@@ -187,6 +187,16 @@ class EditorDialogTest : public QObject {
         QCOMPARE(textOf(*dialog, kLoopSeconds), QStringLiteral("1234"));
         type(*dialog, kAlarmText, QString(250, u'x'));
         QCOMPARE(textOf(*dialog, kAlarmText).size(), 200);
+        // A longer text set by the program (a dropped path, a loaded alarm)
+        // can still be shortened, though not lengthened.
+        widget<QComboBox>(*dialog, kAlarmText)->setEditText(QString(250, u'y'));
+        QLineEdit* text = editOf(*dialog, kAlarmText);
+        text->setFocus();
+        text->end(false);
+        QTest::keyClick(text, Qt::Key_Backspace);
+        QCOMPARE(textOf(*dialog, kAlarmText), QString(249, u'y'));
+        typeText(text, QStringLiteral("z"));
+        QCOMPARE(textOf(*dialog, kAlarmText), QString(249, u'y'));
     }
 
     void unitButtonConvertsTheDuration() {
