@@ -29,7 +29,21 @@ QLabel* staticText(QWidget* parent, const DialogUnits& units, const char* name, 
 
 }  // namespace
 
+void ClickableLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        endsDoubleClick_ = true;
+        event->accept();
+        return;
+    }
+    QLabel::mouseDoubleClickEvent(event);
+}
+
 void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && endsDoubleClick_) {
+        endsDoubleClick_ = false;
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         event->accept();
         emit clicked();

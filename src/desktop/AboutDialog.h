@@ -17,7 +17,12 @@ class ClickableLabel : public QLabel {
     void clicked();
 
   protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    // The release that ends a double click is no click of its own.
+    bool endsDoubleClick_ = false;
 };
 
 // "ABOUTDLG": the program's name, version and copyright line, and a link to

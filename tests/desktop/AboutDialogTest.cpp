@@ -52,6 +52,16 @@ class AboutDialogTest : public QObject {
         QTest::mouseClick(dialog.linkLabel(), Qt::LeftButton);
         QCOMPARE(opened, QList<QUrl>{QUrl(QString::fromUtf8(tallyclock::kHomePageUrl))});
         QVERIFY(dialog.isVisible());
+
+        // A double click arrives as a click, a double click and a release;
+        // only its first click opens the page.
+        opened.clear();
+        QTest::mouseClick(dialog.linkLabel(), Qt::LeftButton);
+        QTest::mouseDClick(dialog.linkLabel(), Qt::LeftButton);
+        QTest::mouseRelease(dialog.linkLabel(), Qt::LeftButton);
+        QCOMPARE(opened.size(), 1);
+        QTest::mouseClick(dialog.linkLabel(), Qt::LeftButton, {}, QPoint(), 600);
+        QCOMPARE(opened.size(), 2);
     }
 
     void okAndEnterEndWithOne_data() {
