@@ -129,7 +129,6 @@ void SpeechDialog::build() {
         auto* b = new QPushButton(QString::fromUtf8(text), this);
         b->setObjectName(QString::fromUtf8(name));
         b->setGeometry(u.rect(left, 110, 40, 16));
-        b->setAutoDefault(false);
         controls_[controlId] = b;
         return b;
     };

@@ -436,6 +436,15 @@ class SpeechDialogTest : public QObject {
         QVERIFY(!f.dialog->isVisible());
         QVERIFY(!lastMessageRequest().has_value());
         QCOMPARE(f.key("SAPI"), std::string(saved ? "0" : "5"));
+        // Enter with the focus on another push button presses that button.
+        f.open();
+        f.click(id::kSapi5Radio);
+        f.spoken.clear();
+        auto* testButton = f.dialog->control<QPushButton>(id::kTest);
+        testButton->setFocus();
+        QTest::keyClick(testButton, Qt::Key_Return);
+        QVERIFY(f.dialog->isVisible());
+        QCOMPARE(f.spoken.size(), std::size_t{1});
         // Escape does nothing.
         f.open();
         QTest::keyClick(f.dialog.get(), Qt::Key_Escape);
