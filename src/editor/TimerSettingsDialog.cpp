@@ -464,7 +464,7 @@ void TimerSettingsDialog::buildControls() {
     label("再生", 36, 297, 18, 12);
     radio(kPlayOnce, 7, "playOnce", "1回", 58, 297, 20, 12);
     radio(kPlayLoop, 7, "playLoop", "連続", 88, 297, 25, 12);
-    loopSeconds_ = number(kLoopSeconds, kLoopSpin, "loopSeconds", 4, 0, 9999, 114, 297, 30, 12);
+    loopSeconds_ = number(kLoopSeconds, kLoopSpin, "loopSeconds", 4, 0, 9999, 114, 297, 28, 12);
     label("秒", 146, 297, 8, 13);
     testButton_ = button(kTest, "testAlarm", kTestOn, 170, 297, 30, 13);
     button(kDeleteAlarm, "deleteAlarm", "削除", 212, 252, 30, 16);

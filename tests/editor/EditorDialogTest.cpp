@@ -154,11 +154,20 @@ class EditorDialogTest : public QObject {
         QCOMPARE(dialog->control(kAlarmArea)->geometry(), rect(10, 242, 270, 73));
         QCOMPARE(dialog->control(kClose)->geometry(), rect(232, 327, 50, 16));
         QCOMPARE(dialog->control(kTest)->geometry(), rect(170, 297, 30, 13));
-        // The up-down sits at the right edge of its field.
-        const QRect field = dialog->control(kAlarmSeconds)->geometry();
-        const QRect spin = dialog->control(kAlarmSecondsSpin)->geometry();
-        QCOMPARE(spin.right(), rect(94, 252, 36, 12).right());
-        QCOMPARE(field.right() + 1, spin.left());
+        // Each up-down sits at the right edge of its field.
+        const struct {
+            int field, spin;
+            QRect place;
+        } numberFields[] = {{kDuration, kDurationSpin, rect(138, 82, 34, 13)},
+                            {kAlarmSeconds, kAlarmSecondsSpin, rect(94, 252, 36, 12)},
+                            {kLoopSeconds, kLoopSpin, rect(114, 297, 28, 12)}};
+        for (const auto& number : numberFields) {
+            const QRect field = dialog->control(number.field)->geometry();
+            const QRect spin = dialog->control(number.spin)->geometry();
+            QCOMPARE(field.left(), number.place.left());
+            QCOMPARE(spin.right(), number.place.right());
+            QCOMPARE(field.right() + 1, spin.left());
+        }
 
         QTableWidget* list = alarmList(*dialog);
         QCOMPARE(list->columnCount(), 4);
