@@ -91,8 +91,9 @@ class OwnerCentredMessageBox : public QMessageBox {
   protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
+        // Over the owner's client area, as any window centred over its parent.
         if (owner_ != nullptr && owner_->isVisible()) {
-            centreOn(this, owner_->frameGeometry());
+            centreOn(this, QRect(owner_->mapToGlobal(QPoint(0, 0)), owner_->size()));
         } else if (QScreen* screen = screenFor(this)) {
             centreOn(this, screen->availableGeometry());
         }

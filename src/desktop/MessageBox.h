@@ -29,7 +29,7 @@ enum class MessageResult : int {
 inline constexpr const char* kMessageCaption = "Tallyclock";
 
 // Shows a modal message box captioned "Tallyclock", centred over the owner's
-// window frame (over the screen when there is no owner or it is hidden), and
+// client area (over the screen when there is no owner or it is hidden), and
 // returns the button pressed. Escape answers Cancel, No or OK, whichever the
 // kind has.
 MessageResult showMessage(QWidget* owner, int kind, const QString& text);

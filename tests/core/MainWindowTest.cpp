@@ -586,7 +586,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(caption, QStringLiteral("Tallyclock"));
         QCOMPARE(seenIcon, icon);
         QCOMPARE(seenButtons, buttons);
-        const QPoint delta = seenFrame.center() - frame.frameGeometry().center();
+        const QPoint delta = seenFrame.center() - frame.geometry().center();
         QVERIFY2(qAbs(delta.x()) <= 2 && qAbs(delta.y()) <= 2,
                  qPrintable(QStringLiteral("off by %1,%2").arg(delta.x()).arg(delta.y())));
     }

@@ -136,12 +136,13 @@ class MessageBoxTest : public QObject {
         QCOMPARE(int(seen.buttons), buttons);
         const auto firstButton = (buttons & QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
         QCOMPARE(seen.defaultButton, firstButton);
-        QVERIFY2(nearlyCentred(seen.frame, owner.frameGeometry()),
+        // Over the owner's client area, not its frame with the title bar.
+        QVERIFY2(nearlyCentred(seen.frame, owner.geometry()),
                  qPrintable(QStringLiteral("box centre %1,%2 owner centre %3,%4")
                                 .arg(seen.frame.center().x())
                                 .arg(seen.frame.center().y())
-                                .arg(owner.frameGeometry().center().x())
-                                .arg(owner.frameGeometry().center().y())));
+                                .arg(owner.geometry().center().x())
+                                .arg(owner.geometry().center().y())));
     }
 
     void escapeAnswersTheKindsWayOut_data() {
