@@ -662,6 +662,8 @@ void TimerSettingsDialog::chooseFile() {
     FileChoiceRequest request;
     request.proposal = proposal;
     if (sound) {
+        // "*.wav" comes first; the sound player here plays the other common
+        // formats too, the sound theme's own .oga files among them.
         request.filters = {QStringLiteral("*.wav (*.wav)"),
                            QStringLiteral("*.ogg *.oga *.opus *.flac *.mp3 "
                                           "(*.ogg *.oga *.opus *.flac *.mp3)")};
