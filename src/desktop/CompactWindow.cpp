@@ -39,6 +39,8 @@ CompactWindowWidget::CompactWindowWidget(CompactWindow& owner)
     setObjectName(QStringLiteral("CompactWindow"));
     setWindowTitle(QString());
     setMouseTracking(false);
+    // It stays on top while other windows are active: the names show anyway.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
 }
 
 bool CompactWindowWidget::event(QEvent* event) {

@@ -114,6 +114,25 @@ class CompactWindowTest : public QObject {
         QCOMPARE(QToolTip::text(), QStringLiteral("Tea"));
     }
 
+    // The window stays on top while the user works elsewhere: its names
+    // show on hovering also while it is inactive.
+    void toolTipsWhileInactive() {
+        select({0});
+        compact_->open();
+        QWidget* window = compact_->window();
+        QWidget other;
+        other.setGeometry(600, 600, 50, 50);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!window->isActiveWindow());
+        QToolTip::hideText();
+        QTest::mouseMove(window, QPoint(10, 10));
+        QTest::mouseMove(window, QPoint(12, 11));
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Tea"));
+        QToolTip::hideText();
+    }
+
     void placement_data() {
         QTest::addColumn<int>("position");
         QTest::addColumn<QPoint>("corner");
