@@ -29,6 +29,19 @@ std::int64_t secondOfDay(const std::tm& broken) {
     return broken.tm_hour * 3600 + broken.tm_min * 60 + broken.tm_sec;
 }
 
+// Days since 1970-01-01 of the local calendar date in broken.
+std::int64_t dayNumber(const std::tm& broken) {
+    // The civil-from-days inverse, for the proleptic Gregorian calendar.
+    std::int64_t y = broken.tm_year + 1900;
+    const std::int64_t m = broken.tm_mon + 1;
+    y -= m <= 2 ? 1 : 0;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + broken.tm_mday - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
 // The instant of the local time of day `secs` on the day of `now`, moved by
 // `dayShift` calendar days. Whether daylight saving time applies is left to
 // mktime, so a time on the other side of a change that day comes out right.
@@ -164,6 +177,7 @@ void TimerRow::start(Instant now) {
     loadAlarms(std::move(setting.alarms));
 
     alarmCursor_ = 0;
+    clockDay_ = kNoDay;
     if (type_ == Clock) {
         // Alarms already past today are skipped; entry 0 is left to the tick.
         const std::int64_t g = secondOfDay(localTime(now));
@@ -218,10 +232,12 @@ void TimerRow::tick(Instant now) {
     if (type_ == Clock) {
         // The offset is applied to the local time of day, not to the instant,
         // so a daylight saving change tomorrow does not move today's clock.
-        const std::int64_t c = (secondOfDay(localTime(now)) + baseTime_) % kDaySeconds;
+        const std::tm local = localTime(now);
+        const std::int64_t shifted = secondOfDay(local) + baseTime_;
+        const std::int64_t c = shifted % kDaySeconds;
         formatClock(c);
         view_.setDisplayText(index_, displayText());
-        scheduleClock(c);
+        scheduleClock(c, dayNumber(local) + shifted / kDaySeconds);
         return;
     }
 
@@ -306,11 +322,20 @@ void TimerRow::fire(std::size_t entry) {
     alarmHandler_.fireAlarm(alarms_[entry], displayText());
 }
 
-void TimerRow::scheduleClock(std::int64_t c) {
-    // An alarm at the cursor that lies ahead means midnight has passed (or the
-    // first alarm is still to come): scan the day from the beginning.
-    if (alarmCursor_ >= 0 && alarms_[alarmCursor_].time > c)
+void TimerRow::scheduleClock(std::int64_t c, std::int64_t day) {
+    // On the first tick an alarm at the cursor that lies ahead means the first
+    // alarm is still to come: scan the day from the beginning. After that the
+    // day's alarms start again when the displayed clock enters a new day, and
+    // only then: a clock that goes back within the same day (the repeated hour
+    // when daylight saving time ends, the system clock set back) fires none of
+    // them twice, and an alarm at 00:00:00 comes round again every day.
+    if (clockDay_ == kNoDay) {
+        if (alarmCursor_ >= 0 && alarms_[alarmCursor_].time > c)
+            alarmCursor_ = -1;
+    } else if (day != clockDay_) {
         alarmCursor_ = -1;
+    }
+    clockDay_ = day;
     for (std::size_t k = static_cast<std::size_t>(alarmCursor_ + 1);
          k < alarmCount_ && alarms_[k].time <= c; ++k) {
         // The cursor moves only onto alarms that fire.

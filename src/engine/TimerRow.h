@@ -92,7 +92,7 @@ class TimerRow {
     std::int64_t countedSecond(Instant now);
     void formatClock(std::int64_t second);
     void formatCounted(std::int64_t value, bool overtime);
-    void scheduleClock(std::int64_t second);
+    void scheduleClock(std::int64_t second, std::int64_t day);
     void scheduleElapsed(std::int64_t second);
     void scheduleRemaining(std::int64_t second);
     void fire(std::size_t entry);
@@ -110,6 +110,9 @@ class TimerRow {
     std::int32_t fmt_ = HMS;
     Instant pausedAt_ = 0;
     std::int32_t alarmCursor_ = 0;
+    // The displayed clock's day at the last tick; kNoDay until the first one.
+    static constexpr std::int64_t kNoDay = INT64_MIN;
+    std::int64_t clockDay_ = kNoDay;
     std::vector<AlarmEntry> alarms_;  // loaded alarms, then the end marker
     std::size_t alarmCount_ = 0;      // the index of the end marker
 

@@ -98,6 +98,31 @@ TEST(SimulatedDay, EachAlarmFiresOnceAtItsSecond) {
     EXPECT_FALSE(rig.row0.overtime());
 }
 
+TEST(SimulatedDay, ClockAlarmsFireOnceEachDay) {
+    Rig rig;
+    const Instant midnight = 1781049600;  // 2026-06-10 00:00:00 UTC
+    rig.clock.setMillis((midnight + hms(20, 0, 0)) * 1000);
+    // The day's only alarm, at 00:00:00, comes round every day.
+    rig.start(0, {"0", "0", "0", "0", "0", {alarmValue(0, 'V', "midnight")}});
+    rig.runUntil((midnight + 3 * 86400 - 1) * 1000);
+    const Instant day2 = midnight + 86400, day3 = day2 + 86400;
+    EXPECT_EQ(rig.firedAt(0), (std::vector<Instant>{day2, day3}));
+
+    // The system clock set back an hour within the day fires nothing again;
+    // set forward into the next day, the day's alarms come round again.
+    Rig back;
+    back.clock.setMillis((midnight + hms(20, 59, 0)) * 1000);
+    back.start(0, {"0", "0", "0", "0", "0", {alarmValue(hms(21, 0, 0), 'V', "nine")}});
+    back.runUntil((midnight + hms(21, 0, 30)) * 1000);
+    back.clock.setMillis((midnight + hms(20, 0, 0)) * 1000);
+    back.runUntil((midnight + hms(21, 30, 0)) * 1000);
+    EXPECT_EQ(back.firedAt(0), (std::vector<Instant>{midnight + hms(21, 0, 0)}));
+    back.clock.setMillis((day2 + hms(20, 59, 0)) * 1000);
+    back.runUntil((day2 + hms(21, 0, 30)) * 1000);
+    EXPECT_EQ(back.firedAt(0),
+              (std::vector<Instant>{midnight + hms(21, 0, 0), day2 + hms(21, 0, 0)}));
+}
+
 TEST(SimulatedDay, PausedRowsFireNothingAndAlarmsKeepTheirCountedPositions) {
     Rig rig;
     const Instant t0 = 1781085600;
@@ -252,11 +277,11 @@ TEST_F(DaylightSaving, FallBackDay) {
         if (rig.clock.now() == secondTwoThirty)
             repeated = rig.views[0].display;
     });
-    // The clock shows the hour 02:00..02:59 twice, and its alarm in that hour
-    // fires in both.
+    // The clock shows the hour 02:00..02:59 twice; its alarm in that hour
+    // fires the first time only, as every alarm fires once a day.
     EXPECT_EQ(repeated, "02：30：00 ");
-    EXPECT_EQ(rig.firedAt(0), (std::vector<Instant>{firstTwoThirty, secondTwoThirty,
-                                                    localInstant(2026, 10, 25, 4, 0, 0)}));
+    EXPECT_EQ(rig.firedAt(0),
+              (std::vector<Instant>{firstTwoThirty, localInstant(2026, 10, 25, 4, 0, 0)}));
     // Three real hours after midnight CEST is the second 02:00, in CET.
     EXPECT_EQ(rig.firedAt(1), (std::vector<Instant>{1792890000}));
     EXPECT_EQ(rig.firedAt(2), (std::vector<Instant>{localInstant(2026, 10, 25, 4, 0, 0)}));
