@@ -12,20 +12,14 @@
 #include "settings/AppOptions.h"
 #include "settings/OptionKeys.h"
 #include "settings/SettingsStore.h"
+#include "settings/TextHelpers.h"
 
 namespace tallyclock {
 
 namespace {
 
 // Room the stored selection texts have, in characters.
-constexpr qsizetype kSelectionRoom = 299;
-
-QString leftCharacters(const QString& text, qsizetype count) {
-    const QList<uint> points = text.toUcs4();
-    if (points.size() <= count)
-        return text;
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), count);
-}
+constexpr std::size_t kSelectionRoom = 299;
 
 void setStackedOnTop(QWidget* window, bool on) {
     if (window == nullptr || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
@@ -117,8 +111,8 @@ void saveSelection(SettingsStore& store, const TimerPanel& panel) {
     const options::TextKey keys[] = {options::kSelect0, options::kSelect1, options::kSelect2};
     SettingsStore::WriteBatch batch(store);
     for (int i = 0; i < command::kRowCount; ++i) {
-        const QString text = leftCharacters(panel.combo(i)->currentText(), kSelectionRoom);
-        store.writeText(keys[i].key, text.toStdString());
+        const std::string text = panel.combo(i)->currentText().toStdString();
+        store.writeText(keys[i].key, utf8Prefix(text, kSelectionRoom));
     }
 }
 

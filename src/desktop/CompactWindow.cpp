@@ -14,20 +14,14 @@
 #include "settings/AppOptions.h"
 #include "settings/OptionKeys.h"
 #include "settings/SettingsStore.h"
+#include "settings/TextHelpers.h"
 
 namespace tallyclock {
 
 namespace {
 
 // Room of a setting name taken from a row's list, in characters.
-constexpr qsizetype kNameRoom = 299;
-
-QString leftCharacters(const QString& text, qsizetype count) {
-    const QList<uint> points = text.toUcs4();
-    if (points.size() <= count)
-        return text;
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), count);
-}
+constexpr std::size_t kNameRoom = 299;
 
 }  // namespace
 
@@ -163,7 +157,8 @@ void CompactWindow::open() {
             continue;
         display->setParent(window);
         display->show();
-        names_[index] = leftCharacters(list->currentText(), kNameRoom);
+        names_[index] = QString::fromStdString(
+            std::string(utf8Prefix(list->currentText().toStdString(), kNameRoom)));
         rows_.push_back(i);
     }
     if (rows_.empty()) {

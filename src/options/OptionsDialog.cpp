@@ -76,14 +76,6 @@ QString fromStd(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-std::string leftCharacters(const QString& text, qsizetype count) {
-    const QList<uint> points = text.toUcs4();
-    if (points.size() <= count)
-        return text.toStdString();
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), count)
-        .toStdString();
-}
-
 // The work area of the screen under a point 16 pixels inside the main
 // window's top-left corner; the primary one when no screen holds it. The
 // screen's available area leaves out the panels and docks.
@@ -393,9 +385,9 @@ void OptionsDialog::storeOptionsDialog() {
         store_.writeFlag(key::kWav.key, checked(id::kSoundCheck));
         store_.writeFlag(key::kTsr.key, checked(id::kResidentCheck));
 
-        options_.hourWord = leftCharacters(text(id::kHourWordEdit), kWordRoom);
-        options_.minuteWord = leftCharacters(text(id::kMinuteWordEdit), kWordRoom);
-        options_.secondWord = leftCharacters(text(id::kSecondWordEdit), kWordRoom);
+        options_.hourWord = utf8Prefix(text(id::kHourWordEdit).toStdString(), kWordRoom);
+        options_.minuteWord = utf8Prefix(text(id::kMinuteWordEdit).toStdString(), kWordRoom);
+        options_.secondWord = utf8Prefix(text(id::kSecondWordEdit).toStdString(), kWordRoom);
         store_.writeText(key::kRHour.key, options_.hourWord);
         store_.writeText(key::kRMin.key, options_.minuteWord);
         store_.writeText(key::kRSec.key, options_.secondWord);

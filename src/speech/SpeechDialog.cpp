@@ -32,15 +32,7 @@ constexpr int kRateMax = 10;
 constexpr int kVolumeMax = 100;
 constexpr int kRateWhenUnknown = 10;
 constexpr int kVolumeWhenUnknown = 50;
-constexpr qsizetype kVoiceNameRoom = 299;
-
-std::string leftCharacters(const QString& text, qsizetype count) {
-    const QList<uint> points = text.toUcs4();
-    if (points.size() <= count)
-        return text.toStdString();
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), count)
-        .toStdString();
-}
+constexpr std::size_t kVoiceNameRoom = 299;
 
 // A voice list item's token lives on the heap; the item holds its address.
 SpeechVoiceToken* tokenAt(const QComboBox* list, int index) {
@@ -319,7 +311,7 @@ SpeechSettings SpeechDialog::controlSettings() const {
     settings.engineKind = sapi4_->isChecked()   ? kEngineSapi4
                           : sapi5_->isChecked() ? kEngineSapi5
                                                 : kEngineNone;
-    settings.voiceName = leftCharacters(voices_->currentText(), kVoiceNameRoom);
+    settings.voiceName = utf8Prefix(voices_->currentText().toStdString(), kVoiceNameRoom);
     settings.speed = speed_->value();
     settings.volume = static_cast<std::int8_t>(static_cast<std::uint8_t>(volume_->value()));
     settings.pitch = pitch_->value();
