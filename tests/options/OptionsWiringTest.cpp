@@ -16,24 +16,6 @@ namespace id = tallyclock::optionsdlg;
 
 namespace {
 
-// The main window's side of the dialog, as the running program provides it.
-class MainFrameOptionsHost : public OptionsHost {
-  public:
-    explicit MainFrameOptionsHost(MainFrame& frame) : frame_(frame) {}
-
-    QRect mainWindowFrame() const override { return frame_.frameGeometry(); }
-    int panelDisplayInnerWidth() const override {
-        return frame_.panel()->display(0)->contentsRect().width();
-    }
-    QSize rowDisplaySize() const override { return frame_.panel()->display(0)->size(); }
-    void restartTick(int /*intervalMs*/) override { frame_.startTicking(); }
-    void applyAppearance() override { frame_.reapplyAppearance(); }
-    void layoutCompactWindow() override {}
-
-  private:
-    MainFrame& frame_;
-};
-
 struct Program {
     explicit Program(Profile& profile) : clock(1'700'000'000) {
         Application::Config config;
@@ -65,10 +47,6 @@ class OptionsWiringTest : public QObject {
         Program program(profile);
         QVERIFY(program.initialised);
         MainFrame& frame = program.frame();
-        MainFrameOptionsHost host(frame);
-        frame.setCommandHook(205, [&](int) {
-            runOptionsDialog(&frame, program.app->store(), program.app->options(), host);
-        });
         QCOMPARE(frame.tickIntervalMs(), 200);
         QLabel* display = frame.panel()->display(0);
         const int widthBefore = display->width();
