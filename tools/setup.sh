@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One entry point for a fresh Debian 12 machine: installs the Debian packages
 # that are missing, configures and builds, then starts the program (run) or
 # runs every test (test).

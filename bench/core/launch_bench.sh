@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up, memory and idle CPU of the real program under a virtual X display.
 #   bench/core/launch_bench.sh [path/to/tallyclock] [runs]
 # Reports the median time from launch to the main window being mapped (the

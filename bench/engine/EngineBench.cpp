@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one row tick for every display kind and format with 50 alarms, and
 // of firing a voice alarm with a long text. The counter allocs/tick must stay 0.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Profile costs on a large profile: 100 settings of 50 alarms each and 999
 // names (about 0.7 MB).
 #include <benchmark/benchmark.h>

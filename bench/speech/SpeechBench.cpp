@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From a voice alarm firing (SpeechEngine::speak with a short Japanese text)
 // to espeak-ng's first synthesised sample, the kanji reading included.
 

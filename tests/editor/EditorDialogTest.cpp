@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timer settings dialog acted on as a user does: set-up, the controls
 // that drive one another, the alarm list's editing model, saving, deleting
 // and ordering the names, and how the dialog closes.

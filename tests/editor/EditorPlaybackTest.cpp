@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The alarm test button through a real sound player into a recording sink,
 // the voice test, the file chooser and dropped files, and a setting built in
 // the dialog that a timer row then runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The corner button on a desktop of two screens side by side: the corners
 // come from the screen that holds the main window.
 #include <QAbstractButton>

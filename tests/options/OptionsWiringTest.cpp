@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog on the real main window: command 205 opens it, and what it
 // stores reaches the timer panel and the tick at once.
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Crashes and concurrent writers: the profile must always parse and no write
 // may be lost or torn.
 #include <gtest/gtest.h>

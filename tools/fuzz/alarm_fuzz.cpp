@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Alarm values and numbers on arbitrary bytes: no crash, and decoding what
 // was encoded gives the same alarm back.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI reader on arbitrary bytes: no crash, rewrites are stable, and a
 // value written is the value read back after a round trip through text.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the pictures of the main window, the compact window and the About
 // dialog for the documentation. Run it under an X server with a tray host
 // (take.sh does so); the pictures go to the folder given as the argument.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the documentation's pictures under a virtual X display with a tray
 # host (Xvfb and trayer), into docs/.
 #   bash tools/screenshots/take.sh [build-dir]
