@@ -21,6 +21,8 @@ packages=(
   # user interface
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n
   fonts-ipafont-gothic xvfb xauth xdg-utils
+  # D-Bus: the daemon that tests start as their private session and system buses
+  dbus-daemon
   # sound
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good sound-theme-freedesktop
