@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "AppIdentity.h"
 #include "TallyclockResources.h"
 #include "core/CommandIds.h"
 #include "core/DesktopAlarmOutputs.h"
@@ -47,7 +48,7 @@ MainFrame::MainFrame(const CoreServices& services)
                                Qt::WindowCloseButtonHint),
       services_(services) {
     setObjectName(QStringLiteral("MainFrame"));
-    setWindowTitle(QStringLiteral("Tallyclock"));
+    setWindowTitle(QString::fromUtf8(kAppName));
     helpUrl_ = QString::fromUtf8(kHelpUrl);
     idleIcon_ = iconResource(kIdleIconId);
     runningIcon_ = iconResource(kRunningIconId);

@@ -16,6 +16,7 @@
 #include "core/OptionOperations.h"
 #include "core/SignalQuitter.h"
 #include "core/TrayServiceAdapter.h"
+#include "desktop/DesktopIdentity.h"
 #include "speech/SpeechBackEnds.h"
 
 namespace {
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
                      argc > 0 ? argv[0] : "tallyclock");
         return 1;
     }
+    tallyclock::applyDesktopIdentity();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     // The program speaks Japanese: the standard buttons of message boxes and

@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "AppIdentity.h"
 #include "MessageBox.h"
 #include "ShellOpen.h"
 #include "TallyclockResources.h"
-#include "desktop/BuildConfig.h"
 #include "desktop/DialogUnits.h"
 
 namespace tallyclock {
@@ -73,7 +73,7 @@ AboutDialog::AboutDialog(QWidget* parent, bool centreOnScreen)
     icon->setPixmap(iconResource(kIdleIconId).pixmap(32, 32));
 
     name_ = staticText(this, units, "aboutName", kNameId, {36, 10, 56, 10});
-    name_->setText(QStringLiteral("Tallyclock"));
+    name_->setText(QString::fromUtf8(kAppName));
     // As tall as its control, bold.
     QFont titleFont = font();
     titleFont.setPixelSize(std::max(1, name_->contentsRect().height()));

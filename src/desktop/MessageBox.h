@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "AppIdentity.h"
+
 class QWidget;
 
 namespace tallyclock {
@@ -27,7 +29,7 @@ enum class MessageResult : int {
     No = 7,
 };
 
-inline constexpr const char* kMessageCaption = "Tallyclock";
+inline constexpr const char* kMessageCaption = kAppName;
 
 // Shows a modal message box captioned "Tallyclock", centred over the owner's
 // client area (over the screen when there is no owner or it is hidden), and

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+#include "AppIdentity.h"
+
 class QSystemTrayIcon;
 class QWidget;
 
@@ -74,7 +76,7 @@ class TrayIcon {
     static constexpr int kNotSetUp = -1;
     static constexpr int kNoIcon = 0;
     static constexpr int kIconShown = 2;
-    static constexpr const char* kTip = "Tallyclock";
+    static constexpr const char* kTip = kAppName;
 
     // A null shell means the desktop's notification area.
     explicit TrayIcon(std::unique_ptr<TrayShell> shell = nullptr);

@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "AppIdentity.h"
 #include "desktop/AboutDialog.h"
-#include "desktop/BuildConfig.h"
 #include "desktop/ShellOpen.h"
 
 using tallyclock::AboutDialog;

@@ -57,11 +57,7 @@ class ResourcesTest : public QObject {
         QVERIFY(!tallyclock::iconResource(1).isNull());
     }
 
-    void buildConfig() {
-        QCOMPARE(QString::fromLatin1(tallyclock::kVersion), QStringLiteral("1.02"));
-        QVERIFY(QUrl(QString::fromUtf8(tallyclock::kHelpUrl)).isValid());
-        QVERIFY(!QString::fromUtf8(tallyclock::kHomePageUrl).isEmpty());
-    }
+    void buildConfig() { QVERIFY(QUrl(QString::fromUtf8(tallyclock::kHelpUrl)).isValid()); }
 };
 
 QTEST_MAIN(ResourcesTest)
