@@ -47,13 +47,10 @@ class NullView final : public RowView {
   public:
     std::string name;
     std::string comboText(int) override { return name; }
-    void setComboEnabled(int, bool) override {}
-    void setButtonText(int, std::string_view) override {}
     void setDisplayText(int, std::string_view text) override {
         benchmark::DoNotOptimize(text.data());
     }
-    void setMenuItem(int, std::string_view, bool) override {}
-    void setMenuItemEnabled(int, bool) override {}
+    void showRowState(int, RowState, RowState) override {}
     void stopAlarmSound() override {}
 };
 

@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QTimer>
 
-#include "core/DialogHooks.h"
 #include "core/MainFrame.h"
 #include "core/OptionOperations.h"
 #include "core/TimerPanel.h"
@@ -96,7 +95,6 @@ bool Application::initialise() {
     relay_.setTarget(frame_.get());
     MainFrame& frame = *frame_;
 
-    connectDialogs(frame);
     tray_->setUp(frame);
     // The stacking is a window flag that is cheapest set before the window is
     // first shown, so the switches come before showing it.

@@ -25,25 +25,13 @@ class RowViewRelay final : public RowView {
   public:
     void setTarget(RowView* target) { target_ = target; }
     std::string comboText(int row) override { return target_ ? target_->comboText(row) : "---"; }
-    void setComboEnabled(int row, bool enabled) override {
-        if (target_)
-            target_->setComboEnabled(row, enabled);
-    }
-    void setButtonText(int row, std::string_view text) override {
-        if (target_)
-            target_->setButtonText(row, text);
-    }
     void setDisplayText(int row, std::string_view text) override {
         if (target_)
             target_->setDisplayText(row, text);
     }
-    void setMenuItem(int commandId, std::string_view text, bool enabled) override {
+    void showRowState(int row, RowState previous, RowState state) override {
         if (target_)
-            target_->setMenuItem(commandId, text, enabled);
-    }
-    void setMenuItemEnabled(int commandId, bool enabled) override {
-        if (target_)
-            target_->setMenuItemEnabled(commandId, enabled);
+            target_->showRowState(row, previous, state);
     }
     void stopAlarmSound() override {
         if (target_)

@@ -20,6 +20,8 @@ inline constexpr int kStopSound = 216;
 inline constexpr int kAllStartStop = 301;
 inline constexpr int kAllPauseRestart = 303;
 inline constexpr int kSettingsEditor = 305;
+// Row i's popup item that opens the editor on its selected setting: 336 + i.
+inline constexpr int kSettingCheck = 336;
 
 // The settings editor opened for no particular row.
 inline constexpr int kEditorNoRow = -31;

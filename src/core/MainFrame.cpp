@@ -14,12 +14,13 @@
 #include "AppIdentity.h"
 #include "TallyclockResources.h"
 #include "core/CommandIds.h"
+#include "core/Commands.h"
 #include "core/DesktopAlarmOutputs.h"
 #include "core/OptionOperations.h"
+#include "core/RowLabels.h"
 #include "core/TimerPanel.h"
 #include "core/TrayService.h"
 #include "desktop/BuildConfig.h"
-#include "desktop/ShellOpen.h"
 #include "engine/TimeSource.h"
 #include "engine/TimerRow.h"
 #include "platform/ProcessInfo.h"
@@ -64,8 +65,7 @@ MainFrame::MainFrame(const CoreServices& services)
     connect(trayRoot_, &QMenu::triggered, this,
             [this](QAction* action) { dispatchCommand(action->data().toInt()); });
 
-    for (int id : kHookedCommands)
-        hooks_[id] = CommandHook();
+    registerCommands(commands_, *this);
 
     panel_ = new TimerPanel(services_.store, services_.options, this);
     setCentralWidget(panel_);
@@ -162,60 +162,9 @@ bool MainFrame::anyRowPausable() const {
 }
 
 void MainFrame::dispatchCommand(int commandId) {
-    using namespace command;
-    switch (commandId) {
-        case kHelp:
-            shellOpen(helpUrl_);
-            break;
-        case kExit:
-            requestClose(kExit);
-            break;
-        case kClose:
-        case kToTray:
-            services_.tray.hideMainWindow();
-            break;
-        case kTopmost:
-            applyTopmost(services_.options, *this, true);
-            break;
-        case kSoundSwitch:
-            applySoundSwitch(services_.options, *this, true);
-            break;
-        case kStopSound:
-            services_.outputs.stopSound();
-            break;
-        case kAllStartStop:
-            allRowsStartStop();
-            break;
-        case kAllPauseRestart:
-            allRowsPauseRestart();
-            break;
-        case kStartStopToggle:
-        case kStartStopToggle + 1:
-        case kStartStopToggle + 2:
-            rowCommand(kStartStopToggle, commandId - kStartStopToggle, true, true, false);
-            break;
-        case kPauseToggle:
-        case kPauseToggle + 1:
-        case kPauseToggle + 2:
-            rowCommand(kPauseToggle, commandId - kPauseToggle, false, false, true);
-            break;
-        case kRowButton:
-        case kRowButton + 1:
-        case kRowButton + 2:
-            rowCommand(kRowButton, commandId - kRowButton, true, true, true);
-            break;
-        default: {
-            const auto hook = hooks_.find(commandId);
-            if (hook != hooks_.end() && hook->second)
-                hook->second(commandId);
-            break;
-        }
-    }
+    commands_.run(commandId);
+    // After every command, handled or not.
     trimWorkingSet();
-}
-
-void MainFrame::setCommandHook(int commandId, CommandHook hook) {
-    hooks_[commandId] = std::move(hook);
 }
 
 void MainFrame::rowCommand(int baseId, int row, bool runningState, bool startLabels,
@@ -276,10 +225,9 @@ void MainFrame::onSelectionChanged(int row) {
     QComboBox* combo = panel_->combo(row);
     const int id = command::kSettingCheck + row;
     if (combo->currentIndex() > 0)
-        setMenuItem(id, (combo->currentText() + QStringLiteral("/設定確認(&T)")).toStdString(),
-                    true);
+        setMenuItem(id, combo->currentText() + QStringLiteral("/設定確認(&T)"), true);
     else
-        setMenuItem(id, "設定確認(&T)", false);
+        setMenuItem(id, QStringLiteral("設定確認(&T)"), false);
 }
 
 void MainFrame::popUpRowMenu(int row, const QPoint& globalPos) {
@@ -340,14 +288,6 @@ std::string MainFrame::comboText(int row) {
         .toStdString();
 }
 
-void MainFrame::setComboEnabled(int row, bool enabled) {
-    panel_->combo(row)->setEnabled(enabled);
-}
-
-void MainFrame::setButtonText(int row, std::string_view text) {
-    panel_->button(row)->setText(fromUtf8(text));
-}
-
 void MainFrame::setDisplayText(int row, std::string_view text) {
     QLabel* display = panel_->display(row);
     const QString shown = fromUtf8(text);
@@ -356,16 +296,15 @@ void MainFrame::setDisplayText(int row, std::string_view text) {
     panel_->setDisplayColours(row, services_.rows[static_cast<std::size_t>(row)]->overtime());
 }
 
-void MainFrame::setMenuItem(int commandId, std::string_view text, bool enabled) {
+void MainFrame::setMenuItem(int commandId, const QString& text, bool enabled) {
     if (QAction* action = mainMenu_.action(commandId)) {
-        action->setText(fromUtf8(text));
+        action->setText(text);
         action->setEnabled(enabled);
     }
 }
 
-void MainFrame::setMenuItemEnabled(int commandId, bool enabled) {
-    if (QAction* action = mainMenu_.action(commandId))
-        action->setEnabled(enabled);
+void MainFrame::showRowState(int row, RowState previous, RowState state) {
+    tallyclock::showRowState(*panel_, mainMenu_, row, previous, state);
 }
 
 void MainFrame::stopAlarmSound() {

@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <array>
 #include <functional>
-#include <map>
 
+#include "core/CommandRegistry.h"
 #include "core/Menus.h"
 #include "engine/RowView.h"
 
@@ -45,17 +45,16 @@ struct CoreServices {
 class MainFrame : public QMainWindow, public RowView {
     Q_OBJECT
   public:
-    // Commands whose dialogs or windows are added by other parts of the
-    // program; they do nothing until a hook is set.
-    static constexpr std::array<int, 8> kHookedCommands = {202, 205, 213, 214, 305, 336, 337, 338};
-    using CommandHook = std::function<void(int commandId)>;
-
     // Builds the menus and the panel (lists filled, appearance applied) and
     // moves the window to its stored position. Not shown yet.
     explicit MainFrame(const CoreServices& services);
     ~MainFrame() override;
 
+    // Every command of the program comes here: menus, shortcuts, the panel,
+    // the tray and the compact window.
     void dispatchCommand(int commandId);
+    // What each command id does; filled when the window is built.
+    CommandRegistry& commands() { return commands_; }
     void updateAllRowsLabels(bool startLabels, bool pauseLabels);
     // The window's small icon (and the tray's) shows whether any row is started.
     void showRunningState();
@@ -82,7 +81,6 @@ class MainFrame : public QMainWindow, public RowView {
     void reapplyAppearance();
     void fitToPanel();
 
-    void setCommandHook(int commandId, CommandHook hook);
     // The page command 201 opens; the installed manual unless set.
     void setHelpUrl(const QString& url) { helpUrl_ = url; }
     const QString& helpUrl() const { return helpUrl_; }
@@ -114,11 +112,8 @@ class MainFrame : public QMainWindow, public RowView {
 
     // RowView
     std::string comboText(int row) override;
-    void setComboEnabled(int row, bool enabled) override;
-    void setButtonText(int row, std::string_view text) override;
     void setDisplayText(int row, std::string_view text) override;
-    void setMenuItem(int commandId, std::string_view text, bool enabled) override;
-    void setMenuItemEnabled(int commandId, bool enabled) override;
+    void showRowState(int row, RowState previous, RowState state) override;
     void stopAlarmSound() override;
 
   signals:
@@ -128,11 +123,17 @@ class MainFrame : public QMainWindow, public RowView {
   protected:
     void closeEvent(QCloseEvent* event) override;
 
-  private:
+  public:
+    // 301: all rows Start, or Stop while any is started.
     void allRowsStartStop();
+    // 303: all rows Pause while any can pause, else Restart.
     void allRowsPauseRestart();
+    // A row command (312, 324 or 1021 + row) with its follow-up.
     void rowCommand(int baseId, int row, bool runningState, bool startLabels, bool pauseLabels);
+
+  private:
     void onSelectionChanged(int row);
+    void setMenuItem(int commandId, const QString& text, bool enabled);
     void moveToStoredPosition();
 
     CoreServices services_;
@@ -142,7 +143,7 @@ class MainFrame : public QMainWindow, public RowView {
     TimerPanel* panel_ = nullptr;
     QTimer tickTimer_;
     QPointer<QWidget> compact_;
-    std::map<int, CommandHook> hooks_;
+    CommandRegistry commands_;
     std::function<void()> compactLayout_;
     QString helpUrl_;
     QIcon idleIcon_;

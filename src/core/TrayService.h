@@ -22,6 +22,8 @@ class TrayService {
     virtual void hideMainWindow() {}
     // The image (0 idle, 1 a row started) for the icon, after the window's own.
     virtual void changeIcon(int /*image*/) {}
+    // Command 213: opens the compact window, or closes it when it is open.
+    virtual void toggleCompactWindow() {}
     // The main window really closes.
     virtual void remove() {}
 };

@@ -8,14 +8,13 @@
 #include "core/MainFrame.h"
 #include "core/TimerPanel.h"
 #include "core/TrayService.h"
-#include "desktop/AboutDialog.h"
 #include "desktop/CompactWindow.h"
 #include "desktop/TrayIcon.h"
 
 namespace tallyclock {
 
 // The main window's tray service over the notification-area icon; it also
-// brings the compact window (213) and the About dialog (202) to the window.
+// owns the compact window (213), which hides the main window into the tray.
 class TrayServiceAdapter final : public TrayService, public TrayHost {
   public:
     explicit TrayServiceAdapter(std::unique_ptr<TrayShell> shell = nullptr)
@@ -46,16 +45,18 @@ class TrayServiceAdapter final : public TrayService, public TrayHost {
         const CoreServices& services = frame.services();
         compact_ = std::make_unique<CompactWindow>(parts, std::move(actions), services.options,
                                                    services.store, services.layered);
-        frame.setCommandHook(command::kCompactWindow, [this](int) { compact_->toggle(); });
         // The appearance pass lays an open compact window out again.
         frame.setCompactLayout([this] { compact_->layout(); });
-        frame.setCommandHook(command::kAbout, [this](int) { runAboutDialog(frame_); });
     }
     int state() const override { return icon_.state(); }
     void hideIntoTray() override { icon_.hideIntoTray(frame_); }
     void hideMainWindow() override { icon_.hideMainWindow(); }
     void changeIcon(int image) override { icon_.changeIcon(image); }
     void remove() override { icon_.remove(); }
+    void toggleCompactWindow() override {
+        if (compact_)
+            compact_->toggle();
+    }
 
     // TrayHost
     bool anyRowStarted() const override { return frame_ != nullptr && frame_->anyRowRunning(); }

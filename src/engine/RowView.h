@@ -4,24 +4,24 @@
 #include <string>
 #include <string_view>
 
+#include "RowState.h"
+
 namespace tallyclock {
 
 // What a timer row needs of the window system. The user interface implements
-// it once for all three rows; rows pass their own index or their own menu ids.
+// it once for all three rows; rows pass their own index. A row reports its
+// state; how the window shows it (button and menu texts) is the window's.
 class RowView {
   public:
     virtual ~RowView() = default;
 
     // The text of the row's setting list: the name of the selected setting.
     virtual std::string comboText(int row) = 0;
-    virtual void setComboEnabled(int row, bool enabled) = 0;
-    virtual void setButtonText(int row, std::string_view text) = 0;
     // The row's display; called on every tick of a running row, changed or not.
     virtual void setDisplayText(int row, std::string_view text) = 0;
-    // A main-menu item addressed by its command id: new text and state.
-    virtual void setMenuItem(int commandId, std::string_view text, bool enabled) = 0;
-    // The same item, state only; its text stays.
-    virtual void setMenuItemEnabled(int commandId, bool enabled) = 0;
+    // The row's state after every Start and Stop, and after a Pause or Restart
+    // that took effect; `previous` is the state before the command.
+    virtual void showRowState(int row, RowState previous, RowState state) = 0;
     // Ends any alarm sound, whichever row started it, and disarms the
     // sound-stop timer (102).
     virtual void stopAlarmSound() = 0;

@@ -142,10 +142,9 @@ void TimerRow::applyCommand(Instant now, int commandId) {
 }
 
 void TimerRow::start(Instant now) {
-    view_.setMenuItem(command::kStartStopToggle + index_, rowtext::kMenuStop, true);
+    const RowState previous = state_;
     std::string name = view_.comboText(index_);
     utf8Truncate(name, kNameLength);
-    view_.setComboEnabled(index_, false);
 
     TimerSetting setting = loadTimerSetting(store_, name);
     type_ = setting.type;
@@ -160,20 +159,17 @@ void TimerRow::start(Instant now) {
         if (setting.type3 && fmt_ == HMS)
             fmt_ = AmPm;
         state_ = RowState::Running;
-        view_.setButtonText(index_, rowtext::kButtonStop);
     } else if (type2_ == 1) {
         baseTime_ = localTimeOfDay(now, secs, 0);
         // "In the past": a start time that has not passed yet today is yesterday's.
         if (type_ == Elapsed && setting.type3 && baseTime_ >= now)
             baseTime_ = localTimeOfDay(now, secs, -1);
         state_ = RowState::Running;
-        view_.setButtonText(index_, rowtext::kButtonStop);
     } else {
         baseTime_ = type_ == Elapsed ? now : now + secs;
         state_ = RowState::RunningPausable;
-        view_.setButtonText(index_, rowtext::kButtonPause);
-        view_.setMenuItemEnabled(command::kPauseToggle + index_, true);
     }
+    view_.showRowState(index_, previous, state_);
 
     loadAlarms(std::move(setting.alarms));
 
@@ -199,12 +195,10 @@ void TimerRow::loadAlarms(std::vector<AlarmEntry>&& alarms) {
 }
 
 void TimerRow::stop() {
+    const RowState previous = state_;
     state_ = RowState::Stopped;
     view_.stopAlarmSound();
-    view_.setComboEnabled(index_, true);
-    view_.setButtonText(index_, rowtext::kButtonStart);
-    view_.setMenuItem(command::kStartStopToggle + index_, rowtext::kMenuStart, true);
-    view_.setMenuItem(command::kPauseToggle + index_, rowtext::kMenuPause, false);
+    view_.showRowState(index_, previous, state_);
 }
 
 void TimerRow::pause(Instant now) {
@@ -212,8 +206,7 @@ void TimerRow::pause(Instant now) {
         return;
     pausedAt_ = now;
     state_ = RowState::Paused;
-    view_.setButtonText(index_, rowtext::kButtonRestart);
-    view_.setMenuItem(command::kPauseToggle + index_, rowtext::kMenuRestart, true);
+    view_.showRowState(index_, RowState::RunningPausable, state_);
 }
 
 void TimerRow::restart(Instant now) {
@@ -222,8 +215,7 @@ void TimerRow::restart(Instant now) {
     // The start (elapsed) or the target (remaining) moves by the pause.
     baseTime_ += now - pausedAt_;
     state_ = RowState::RunningPausable;
-    view_.setButtonText(index_, rowtext::kButtonPause);
-    view_.setMenuItem(command::kPauseToggle + index_, rowtext::kMenuPause, true);
+    view_.showRowState(index_, RowState::Paused, state_);
 }
 
 void TimerRow::tick(Instant now) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "RowState.h"
 #include "TimeSource.h"
 #include "settings/TimerSetting.h"
 
@@ -16,15 +17,6 @@ class AlarmHandler;
 class RowView;
 class SettingsStore;
 
-// A row counts as running when its state is above 0.
-enum class RowState : std::int8_t {
-    Idle = -1,  // set at start-up; behaves like Stopped
-    Stopped = 0,
-    Running = 1,          // a clock, or a start or end at a time of day; cannot pause
-    RunningPausable = 2,  // counted from the moment of Start
-    Paused = 3,
-};
-
 // Command ids a row handles; the toggles arrive in their row-0 form.
 namespace command {
 inline constexpr int kStart = 301;
@@ -33,21 +25,8 @@ inline constexpr int kPause = 303;
 inline constexpr int kRestart = 304;
 inline constexpr int kStartStopToggle = 312;  // menu item 312+i
 inline constexpr int kPauseToggle = 324;      // menu item 324+i
-inline constexpr int kSettingCheck = 336;     // menu item 336+i
 inline constexpr int kRowButton = 1021;       // panel button 1021+i
 }  // namespace command
-
-// Button and menu texts of a row.
-namespace rowtext {
-inline constexpr std::string_view kButtonStart = "Start";
-inline constexpr std::string_view kButtonStop = "STOP";
-inline constexpr std::string_view kButtonPause = "PAUSE";
-inline constexpr std::string_view kButtonRestart = "*Restart*";
-inline constexpr std::string_view kMenuStop = "STOP(&S)\tCtrl+S";
-inline constexpr std::string_view kMenuStart = "Start(&S)";
-inline constexpr std::string_view kMenuPause = "PAUSE(&P)";
-inline constexpr std::string_view kMenuRestart = "*Restart*(&P)";
-}  // namespace rowtext
 
 // End markers of the alarm table.
 inline constexpr std::int32_t kEndMarkerAscending = 2147483647;
@@ -90,7 +69,6 @@ class TimerRow {
     void restart(Instant now);
     void loadAlarms(std::vector<AlarmEntry>&& alarms);
 
-    std::int64_t countedSecond(Instant now);
     void formatClock(std::int64_t second);
     void formatCounted(std::int64_t value, bool overtime);
     void scheduleClock(std::int64_t second, std::int64_t day);

@@ -190,6 +190,51 @@ class MainWindowTest : public QObject {
         QCOMPARE(program.row(1).state(), RowState::Paused);
     }
 
+    // A row's button and its two popup items follow its state; row 2 keeps
+    // the shortcut texts of the menu table until its first Stop.
+    void rowLabelsFollowTheRowState() {
+        Profile profile;
+        profile.addSetting("Tea", Remaining, 0, 180);
+        profile.addSetting("Noon", Clock, 0, 0);
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        TimerPanel& panel = *frame.panel();
+        struct Shown {
+            const char* button;
+            const char* startStop;
+            const char* pause;
+            bool pauseEnabled;
+            bool comboEnabled;
+        };
+        auto expect = [&](const Shown& want) {
+            QAction* startStop = frame.mainMenu().action(313);
+            QAction* pause = frame.mainMenu().action(325);
+            QCOMPARE(panel.button(1)->text(), u8(want.button));
+            QCOMPARE(startStop->text(), u8(want.startStop));
+            QVERIFY(startStop->isEnabled());
+            QCOMPARE(pause->text(), u8(want.pause));
+            QCOMPARE(pause->isEnabled(), want.pauseEnabled);
+            QCOMPARE(panel.combo(1)->isEnabled(), want.comboEnabled);
+        };
+        expect({"Start", "Start(&S)\tCtrl+S", "PAUSE(&P)\tCtrl+P", false, true});
+        panel.combo(1)->setCurrentIndex(1);
+        frame.dispatchCommand(1022);
+        expect({"PAUSE", "STOP(&S)\tCtrl+S", "PAUSE(&P)\tCtrl+P", true, false});
+        frame.dispatchCommand(325);
+        expect({"*Restart*", "STOP(&S)\tCtrl+S", "*Restart*(&P)", true, false});
+        frame.dispatchCommand(1022);
+        expect({"PAUSE", "STOP(&S)\tCtrl+S", "PAUSE(&P)", true, false});
+        frame.dispatchCommand(313);
+        expect({"Start", "Start(&S)", "PAUSE(&P)", false, true});
+        panel.combo(1)->setCurrentIndex(2);
+        frame.dispatchCommand(313);
+        QCOMPARE(program.row(1).state(), RowState::Running);
+        expect({"STOP", "STOP(&S)\tCtrl+S", "PAUSE(&P)", false, false});
+        // A Pause that does not apply changes nothing.
+        frame.dispatchCommand(325);
+        expect({"STOP", "STOP(&S)\tCtrl+S", "PAUSE(&P)", false, false});
+    }
+
     // Ctrl+T opens the settings editor's hook; inside a modal dialog the
     // program's shortcuts do not apply.
     void shortcutsNotInsideModalDialogs() {
@@ -198,7 +243,7 @@ class MainWindowTest : public QObject {
         MainFrame& frame = program.frame();
         showActive(frame);
         int editorOpened = 0;
-        frame.setCommandHook(305, [&](int) {
+        frame.commands().add(305, [&](int) {
             ++editorOpened;
             QDialog dialog(&frame);
             dialog.setModal(true);
@@ -339,7 +384,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(program.row(2).state(), RowState::Idle);
 
         int compactRequests = 0;
-        frame.setCommandHook(213, [&compactRequests](int) { ++compactRequests; });
+        frame.commands().add(213, [&compactRequests](int) { ++compactRequests; });
         QTest::mouseDClick(frame.windowHandle(), Qt::LeftButton, {},
                            centreInWindow(frame, panel.display(0)));
         QCOMPARE(compactRequests, 1);
@@ -621,8 +666,8 @@ class MainWindowTest : public QObject {
         QVERIFY(!program.app->outputs().soundStopTimerActive());
         QVERIFY(!program.app->outputs().soundPlaying());
 
-        // Without a tray service, About (202) and the compact window (213) stay inert too.
-        for (int id : {0, 206, 207, 208, 209, 210, 302, 304, 999, 202, 213})
+        // Without a tray service the compact window (213) stays closed too.
+        for (int id : {0, 206, 207, 208, 209, 210, 302, 304, 999, 213})
             frame.dispatchCommand(id);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(program.row(i).state(), RowState::Idle);
@@ -633,6 +678,7 @@ class MainWindowTest : public QObject {
     void dialogsOpenOnTheirCommands_data() {
         QTest::addColumn<int>("command");
         QTest::addColumn<QString>("caption");
+        QTest::newRow("202 about") << 202 << QStringLiteral("About");
         QTest::newRow("205 options") << 205 << QStringLiteral("Tallyclock設定");
         QTest::newRow("214 speech") << 214 << QStringLiteral("SAPI設定");
         QTest::newRow("305 editor") << 305 << QStringLiteral("タイマー設定");

@@ -39,15 +39,10 @@ bool waitFor(const std::function<bool()>& condition, int deadlineMs) {
 class RecordingView final : public RowView {
   public:
     std::string name;
-    std::string button;
     std::string display;
-    bool comboEnabled = true;
     std::string comboText(int) override { return name; }
-    void setComboEnabled(int, bool enabled) override { comboEnabled = enabled; }
-    void setButtonText(int, std::string_view text) override { button = text; }
     void setDisplayText(int, std::string_view text) override { display = text; }
-    void setMenuItem(int, std::string_view, bool) override {}
-    void setMenuItemEnabled(int, bool) override {}
+    void showRowState(int, RowState, RowState) override {}
     void stopAlarmSound() override {}
 };
 
@@ -351,8 +346,7 @@ class EditorPlaybackTest : public QObject {
         TimerRow row(0, *f.store, view, alarms);
         const Instant start = 1'700'000'000;
         row.applyCommand(start, command::kStart);
-        QCOMPARE(view.button, std::string("PAUSE"));
-        QVERIFY(!view.comboEnabled);
+        QCOMPARE(row.state(), RowState::RunningPausable);
         row.tick(start);
         QCOMPARE(view.display, std::string(" 00：05：00 "));
         QCOMPARE(alarms.fired.size(), std::size_t{1});

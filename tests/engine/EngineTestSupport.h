@@ -58,32 +58,22 @@ inline Instant localInstant(int year, int month, int day, int hour, int minute, 
 class RecordingView final : public RowView {
   public:
     std::string name;  // the combo box text
-    bool comboEnabled = true;
-    std::string button = "Start";
     std::string display;
     int displayWrites = 0;
     int soundStops = 0;
-    std::vector<std::string> calls;  // every call but the display writes, in order
+    // Every call but the display writes, in order: "state <row> <state> from
+    // <previous>" for a state report.
+    std::vector<std::string> calls;
 
     std::string comboText(int) override { return name; }
-    void setComboEnabled(int row, bool enabled) override {
-        comboEnabled = enabled;
-        calls.push_back("combo " + std::to_string(row) + (enabled ? " on" : " off"));
-    }
-    void setButtonText(int row, std::string_view text) override {
-        button = text;
-        calls.push_back("button " + std::to_string(row) + " " + std::string(text));
-    }
     void setDisplayText(int, std::string_view text) override {
         display.assign(text);
         ++displayWrites;
     }
-    void setMenuItem(int id, std::string_view text, bool enabled) override {
-        calls.push_back("menu " + std::to_string(id) + " " + std::string(text) +
-                        (enabled ? " on" : " grayed"));
-    }
-    void setMenuItemEnabled(int id, bool enabled) override {
-        calls.push_back("menu " + std::to_string(id) + (enabled ? " on" : " grayed"));
+    void showRowState(int row, RowState previous, RowState state) override {
+        calls.push_back("state " + std::to_string(row) + " " +
+                        std::to_string(static_cast<int>(state)) + " from " +
+                        std::to_string(static_cast<int>(previous)));
     }
     void stopAlarmSound() override {
         ++soundStops;

@@ -17,7 +17,6 @@ struct StartCase {
     Instant startAt;
     RowState state;
     std::int32_t fmt;
-    std::string button;
     // Of the first tick at the start instant:
     std::string display;
     bool overtime;
@@ -31,8 +30,10 @@ TEST_P(StartRules, StateFormatAndFirstDisplay) {
     f.start(c.setting, c.startAt);
     EXPECT_EQ(f.row.state(), c.state);
     EXPECT_EQ(f.row.fmt(), c.fmt);
-    EXPECT_EQ(f.view.button, c.button);
-    EXPECT_FALSE(f.view.comboEnabled);
+    // The view is told the state the row took.
+    ASSERT_FALSE(f.view.calls.empty());
+    EXPECT_EQ(f.view.calls.back(),
+              "state 0 " + std::to_string(static_cast<int>(c.state)) + " from -1");
     EXPECT_FALSE(f.row.overtime());  // cleared at Start
     f.tick(c.startAt);
     EXPECT_EQ(f.view.display, c.display);
@@ -42,150 +43,117 @@ TEST_P(StartRules, StateFormatAndFirstDisplay) {
 const RowState kRun = RowState::Running;
 const RowState kPausable = RowState::RunningPausable;
 
-INSTANTIATE_TEST_SUITE_P(Cases, StartRules,
-                         ::testing::Values(
-                             // Clock: behind by Time, ahead by Time, am/pm only with Fmt 0.
-                             StartCase{"ClockBehind",
-                                       {"0", "0", "3600"},
-                                       at(10, 0, 0),
-                                       kRun,
-                                       HMS,
-                                       "STOP",
-                                       "09：00：00 ",
-                                       false},
-                             StartCase{"ClockAhead",
-                                       {"0", "1", "3600"},
-                                       at(10, 0, 0),
-                                       kRun,
-                                       HMS,
-                                       "STOP",
-                                       "11：00：00 ",
-                                       false},
-                             StartCase{"ClockAmPm",
-                                       {"0", "0", "0", "1", "0"},
-                                       at(10, 0, 0),
-                                       kRun,
-                                       AmPm,
-                                       "STOP",
-                                       "am10：00：00",
-                                       false},
-                             StartCase{"ClockType3WithMinutes",
-                                       {"0", "0", "0", "1", "2"},
-                                       at(10, 0, 0),
-                                       kRun,
-                                       Minutes,
-                                       "STOP",
-                                       "600 min",
-                                       false},
-                             StartCase{"ClockType3WithSeconds",
-                                       {"0", "1", "0", "1", "3"},
-                                       at(10, 0, 0),
-                                       kRun,
-                                       Seconds,
-                                       "STOP",
-                                       "36000 sec",
-                                       false},
-                             // Elapsed from a time of day, 09:00:00, with "in the past".
-                             StartCase{"ElapsedPastBeforeStartTime",
-                                       {"1", "1", "32400", "1"},
-                                       at(8, 0, 0),
-                                       kRun,
-                                       HMS,
-                                       "STOP",
-                                       " 23：00：00 ",
-                                       true},
-                             StartCase{"ElapsedPastAfterStartTime",
-                                       {"1", "1", "32400", "1"},
-                                       at(10, 0, 0),
-                                       kRun,
-                                       HMS,
-                                       "STOP",
-                                       " 01：00：00 ",
-                                       true},
-                             StartCase{"ElapsedPastAtStartTime",
-                                       {"1", "1", "32400", "1"},
-                                       at(9, 0, 0),
-                                       kRun,
-                                       HMS,
-                                       "STOP",
-                                       " 24：00：00 ",
-                                       true},
-                             StartCase{"ElapsedNotPastBeforeStartTime",
-                                       {"1", "1", "32400", "0"},
-                                       at(8, 0, 0),
-                                       kRun,
-                                       HMS,
-                                       "STOP",
-                                       "-01：00：00 ",
-                                       true},
-                             // Remaining to a time of day: a passed time is not moved to tomorrow.
-                             StartCase{"RemainingToTimeOfDay",
-                                       {"2", "1", "32400", "1"},
-                                       at(8, 0, 0),
-                                       kRun,
-                                       HMS,
-                                       "STOP",
-                                       " 01：00：00 ",
-                                       false},
-                             StartCase{"RemainingTimeOfDayPassed",
-                                       {"2", "1", "32400"},
-                                       at(10, 0, 0),
-                                       kRun,
-                                       HMS,
-                                       "STOP",
-                                       "-01：00：00 ",
-                                       true},
-                             // Counted from the moment of Start.
-                             StartCase{"RemainingFromStart",
-                                       {"2", "0", "300"},
-                                       at(10, 0, 0),
-                                       kPausable,
-                                       HMS,
-                                       "PAUSE",
-                                       " 00：05：00 ",
-                                       false},
-                             StartCase{"ElapsedFromStartIgnoresTime",
-                                       {"1", "0", "32400"},
-                                       at(10, 0, 0),
-                                       kPausable,
-                                       HMS,
-                                       "PAUSE",
-                                       " 00：00：00 ",
-                                       true},
-                             // Stored numbers out of range are clamped; garbage reads as 0.
-                             StartCase{"TimeClampedTo86399",
-                                       {"2", "0", "90000"},
-                                       at(10, 0, 0),
-                                       kPausable,
-                                       HMS,
-                                       "PAUSE",
-                                       " 23：59：59 ",
-                                       false},
-                             StartCase{"TypeAndFmtClamped",
-                                       {"7", "0", "300", "0", "9"},
-                                       at(10, 0, 0),
-                                       kPausable,
-                                       Seconds,
-                                       "PAUSE",
-                                       " 300 sec",
-                                       false},
-                             StartCase{"NegativeTimeIsZero",
-                                       {"0", "1", "-5"},
-                                       at(10, 0, 0),
-                                       kRun,
-                                       HMS,
-                                       "STOP",
-                                       "10：00：00 ",
-                                       false},
-                             StartCase{"GarbageReadsAsZero",
-                                       {"x", "y", "z", "w", "v"},
-                                       at(10, 0, 0),
-                                       kRun,
-                                       HMS,
-                                       "STOP",
-                                       "10：00：00 ",
-                                       false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartRules,
+    ::testing::Values(
+        // Clock: behind by Time, ahead by Time, am/pm only with Fmt 0.
+        StartCase{"ClockBehind", {"0", "0", "3600"}, at(10, 0, 0), kRun, HMS, "09：00：00 ", false},
+        StartCase{"ClockAhead", {"0", "1", "3600"}, at(10, 0, 0), kRun, HMS, "11：00：00 ", false},
+        StartCase{"ClockAmPm",
+                  {"0", "0", "0", "1", "0"},
+                  at(10, 0, 0),
+                  kRun,
+                  AmPm,
+                  "am10：00：00",
+                  false},
+        StartCase{"ClockType3WithMinutes",
+                  {"0", "0", "0", "1", "2"},
+                  at(10, 0, 0),
+                  kRun,
+                  Minutes,
+                  "600 min",
+                  false},
+        StartCase{"ClockType3WithSeconds",
+                  {"0", "1", "0", "1", "3"},
+                  at(10, 0, 0),
+                  kRun,
+                  Seconds,
+                  "36000 sec",
+                  false},
+        // Elapsed from a time of day, 09:00:00, with "in the past".
+        StartCase{"ElapsedPastBeforeStartTime",
+                  {"1", "1", "32400", "1"},
+                  at(8, 0, 0),
+                  kRun,
+                  HMS,
+                  " 23：00：00 ",
+                  true},
+        StartCase{"ElapsedPastAfterStartTime",
+                  {"1", "1", "32400", "1"},
+                  at(10, 0, 0),
+                  kRun,
+                  HMS,
+                  " 01：00：00 ",
+                  true},
+        StartCase{"ElapsedPastAtStartTime",
+                  {"1", "1", "32400", "1"},
+                  at(9, 0, 0),
+                  kRun,
+                  HMS,
+                  " 24：00：00 ",
+                  true},
+        StartCase{"ElapsedNotPastBeforeStartTime",
+                  {"1", "1", "32400", "0"},
+                  at(8, 0, 0),
+                  kRun,
+                  HMS,
+                  "-01：00：00 ",
+                  true},
+        // Remaining to a time of day: a passed time is not moved to tomorrow.
+        StartCase{"RemainingToTimeOfDay",
+                  {"2", "1", "32400", "1"},
+                  at(8, 0, 0),
+                  kRun,
+                  HMS,
+                  " 01：00：00 ",
+                  false},
+        StartCase{"RemainingTimeOfDayPassed",
+                  {"2", "1", "32400"},
+                  at(10, 0, 0),
+                  kRun,
+                  HMS,
+                  "-01：00：00 ",
+                  true},
+        // Counted from the moment of Start.
+        StartCase{"RemainingFromStart",
+                  {"2", "0", "300"},
+                  at(10, 0, 0),
+                  kPausable,
+                  HMS,
+                  " 00：05：00 ",
+                  false},
+        StartCase{"ElapsedFromStartIgnoresTime",
+                  {"1", "0", "32400"},
+                  at(10, 0, 0),
+                  kPausable,
+                  HMS,
+                  " 00：00：00 ",
+                  true},
+        // Stored numbers out of range are clamped; garbage reads as 0.
+        StartCase{"TimeClampedTo86399",
+                  {"2", "0", "90000"},
+                  at(10, 0, 0),
+                  kPausable,
+                  HMS,
+                  " 23：59：59 ",
+                  false},
+        StartCase{"TypeAndFmtClamped",
+                  {"7", "0", "300", "0", "9"},
+                  at(10, 0, 0),
+                  kPausable,
+                  Seconds,
+                  " 300 sec",
+                  false},
+        StartCase{
+            "NegativeTimeIsZero", {"0", "1", "-5"}, at(10, 0, 0), kRun, HMS, "10：00：00 ", false},
+        StartCase{"GarbageReadsAsZero",
+                  {"x", "y", "z", "w", "v"},
+                  at(10, 0, 0),
+                  kRun,
+                  HMS,
+                  "10：00：00 ",
+                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TimerRowStart, NameWithoutSectionStartsTheCurrentLocalTime) {
     RowFixture f;
@@ -220,7 +188,7 @@ TEST(TimerRowStart, ReadsTheComboTextUpTo63Characters) {
     EXPECT_EQ(f.row.type(), Remaining);
 }
 
-TEST(TimerRowStart, ViewCallsForEachKindOfStart) {
+TEST(TimerRowStart, ReportsTheStateItTookAndTheOneBefore) {
     TempProfile dir;
     SettingsStore store(dir.path());
     storeSetting(store, "P", {"2", "0", "300"});
@@ -231,13 +199,11 @@ TEST(TimerRowStart, ViewCallsForEachKindOfStart) {
 
     view.name = "P";
     row.applyCommand(at(10, 0, 0), command::kStart);
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"menu 314 STOP(&S)\tCtrl+S on", "combo 2 off",
-                                                    "button 2 PAUSE", "menu 326 on"}));
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"state 2 2 from -1"}));
     view.calls.clear();
     view.name = "C";
     row.applyCommand(at(10, 0, 0), command::kStart);
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"menu 314 STOP(&S)\tCtrl+S on", "combo 2 off",
-                                                    "button 2 STOP"}));
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"state 2 1 from 2"}));
 }
 
 TEST(TimerRowStop, IdleRowGetsEveryStopEffect) {
@@ -245,9 +211,7 @@ TEST(TimerRowStop, IdleRowGetsEveryStopEffect) {
     ASSERT_EQ(f.row.state(), RowState::Idle);
     f.row.applyCommand(at(10, 0, 0), command::kStop);
     EXPECT_EQ(f.row.state(), RowState::Stopped);
-    EXPECT_EQ(f.view.calls,
-              (std::vector<std::string>{"stop sound", "combo 0 on", "button 0 Start",
-                                        "menu 312 Start(&S) on", "menu 324 PAUSE(&P) grayed"}));
+    EXPECT_EQ(f.view.calls, (std::vector<std::string>{"stop sound", "state 0 0 from -1"}));
 }
 
 TEST(TimerRowStop, KeepsDisplayAndOvertimeUntilTheNextStart) {
@@ -278,9 +242,7 @@ TEST(TimerRowPause, PauseAndRestartMoveTheTargetByThePause) {
     f.row.applyCommand(t0 + 70, command::kRestart);
     EXPECT_EQ(f.row.state(), RowState::RunningPausable);
     EXPECT_EQ(f.row.baseTime(), t0 + 360);
-    EXPECT_EQ(f.view.calls,
-              (std::vector<std::string>{"button 0 *Restart*", "menu 324 *Restart*(&P) on",
-                                        "button 0 PAUSE", "menu 324 PAUSE(&P) on"}));
+    EXPECT_EQ(f.view.calls, (std::vector<std::string>{"state 0 3 from 2", "state 0 2 from 3"}));
     f.tick(t0 + 70);
     EXPECT_EQ(f.view.display, " 00：04：50 ");
 }

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/Commands.h"
+
+#include <QLabel>
+
+#include "core/CommandIds.h"
+#include "core/CommandRegistry.h"
+#include "core/DesktopAlarmOutputs.h"
+#include "core/MainFrame.h"
+#include "core/OptionOperations.h"
+#include "core/TimerPanel.h"
+#include "core/TrayService.h"
+#include "desktop/AboutDialog.h"
+#include "desktop/ShellOpen.h"
+#include "editor/TimerSettingsDialog.h"
+#include "options/OptionsDialog.h"
+#include "speech/SpeechDialog.h"
+
+namespace tallyclock {
+
+namespace {
+
+// What the options dialog needs of the main window.
+class MainFrameOptionsHost final : public OptionsHost {
+  public:
+    explicit MainFrameOptionsHost(MainFrame& frame) : frame_(frame) {}
+
+    QRect mainWindowFrame() const override { return frame_.frameGeometry(); }
+    int panelDisplayInnerWidth() const override {
+        return frame_.panel()->display(0)->contentsRect().width();
+    }
+    QSize rowDisplaySize() const override { return frame_.panel()->display(0)->size(); }
+    // startTicking reads the stored interval again.
+    void restartTick(int /*intervalMs*/) override { frame_.startTicking(); }
+    void applyAppearance() override { frame_.reapplyAppearance(); }
+    void layoutCompactWindow() override { frame_.layoutCompactWindow(); }
+
+  private:
+    MainFrame& frame_;
+};
+
+void openOptions(MainFrame& frame) {
+    MainFrameOptionsHost host(frame);
+    const CoreServices& s = frame.services();
+    runOptionsDialog(&frame, s.store, s.options, host);
+}
+
+// 305 opens the editor for no row (-31), 336 + i on row i's selection.
+void openEditor(MainFrame& frame, int row) {
+    const CoreServices& s = frame.services();
+    TimerPanel* panel = frame.panel();
+    TimerSettingsEditorContext context{
+        s.store, s.options, s.outputs, {panel->combo(0), panel->combo(1), panel->combo(2)}, {}};
+    runTimerSettingsDialog(&frame, context, row);
+}
+
+}  // namespace
+
+void registerCommands(CommandRegistry& commands, MainFrame& frame) {
+    using namespace command;
+    MainFrame* f = &frame;
+    struct Entry {
+        int id;
+        int count;
+        CommandRegistry::Handler handler;
+    };
+    // Ids not listed (206-210, 302, 304, 0 for a dismissed popup) do nothing.
+    const Entry table[] = {
+        {kHelp, 1, [f](int) { shellOpen(f->helpUrl()); }},
+        {kAbout, 1, [f](int) { runAboutDialog(f); }},
+        {kExit, 1, [f](int) { f->requestClose(kExit); }},
+        {kClose, 1, [f](int) { f->services().tray.hideMainWindow(); }},
+        {kOptions, 1, [f](int) { openOptions(*f); }},
+        {kTopmost, 1, [f](int) { applyTopmost(f->services().options, *f, true); }},
+        {kSoundSwitch, 1, [f](int) { applySoundSwitch(f->services().options, *f, true); }},
+        {kCompactWindow, 1, [f](int) { f->services().tray.toggleCompactWindow(); }},
+        {kSpeech, 1, [f](int) { runSpeechDialog(f, f->services().speech, f->services().store); }},
+        {kToTray, 1, [f](int) { f->services().tray.hideMainWindow(); }},
+        {kStopSound, 1, [f](int) { f->services().outputs.stopSound(); }},
+        {kAllStartStop, 1, [f](int) { f->allRowsStartStop(); }},
+        {kAllPauseRestart, 1, [f](int) { f->allRowsPauseRestart(); }},
+        {kSettingsEditor, 1, [f](int) { openEditor(*f, kEditorNoRow); }},
+        {kStartStopToggle, kRowCount,
+         [f](int id) {
+             f->rowCommand(kStartStopToggle, id - kStartStopToggle, true, true, false);
+         }},
+        {kPauseToggle, kRowCount,
+         [f](int id) { f->rowCommand(kPauseToggle, id - kPauseToggle, false, false, true); }},
+        {kSettingCheck, kRowCount, [f](int id) { openEditor(*f, id - kSettingCheck); }},
+        {kRowButton, kRowCount,
+         [f](int id) { f->rowCommand(kRowButton, id - kRowButton, true, true, true); }},
+    };
+    for (const Entry& entry : table)
+        commands.add(entry.id, entry.handler, entry.count);
+}
+
+}  // namespace tallyclock

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/RowLabels.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+
+#include "core/CommandIds.h"
+#include "core/Menus.h"
+#include "core/TimerPanel.h"
+
+namespace tallyclock {
+
+namespace {
+
+constexpr const char* kButtonStart = "Start";
+constexpr const char* kButtonStop = "STOP";
+constexpr const char* kButtonPause = "PAUSE";
+constexpr const char* kButtonRestart = "*Restart*";
+constexpr const char* kMenuStop = "STOP(&S)\tCtrl+S";
+constexpr const char* kMenuStart = "Start(&S)";
+constexpr const char* kMenuPause = "PAUSE(&P)";
+constexpr const char* kMenuRestart = "*Restart*(&P)";
+
+// A main-menu item addressed by its command id: a new text (unless null) and
+// its state.
+void setItem(MenuSet& menu, int commandId, const char* text, bool enabled) {
+    if (QAction* action = menu.action(commandId)) {
+        if (text != nullptr)
+            action->setText(QString::fromUtf8(text));
+        action->setEnabled(enabled);
+    }
+}
+
+}  // namespace
+
+void showRowState(TimerPanel& panel, MenuSet& mainMenu, int row, RowState previous,
+                  RowState state) {
+    const int startStopItem = command::kStartStopToggle + row;
+    const int pauseItem = command::kPauseToggle + row;
+    QPushButton* button = panel.button(row);
+    switch (state) {
+        case RowState::Idle:
+        case RowState::Stopped:
+            panel.combo(row)->setEnabled(true);
+            button->setText(QString::fromLatin1(kButtonStart));
+            setItem(mainMenu, startStopItem, kMenuStart, true);
+            setItem(mainMenu, pauseItem, kMenuPause, false);
+            break;
+        case RowState::Running:
+            setItem(mainMenu, startStopItem, kMenuStop, true);
+            panel.combo(row)->setEnabled(false);
+            button->setText(QString::fromLatin1(kButtonStop));
+            break;
+        case RowState::RunningPausable:
+            if (previous == RowState::Paused) {
+                button->setText(QString::fromLatin1(kButtonPause));
+                setItem(mainMenu, pauseItem, kMenuPause, true);
+                break;
+            }
+            // Started: the pause item is enabled with the text it has.
+            setItem(mainMenu, startStopItem, kMenuStop, true);
+            panel.combo(row)->setEnabled(false);
+            button->setText(QString::fromLatin1(kButtonPause));
+            setItem(mainMenu, pauseItem, nullptr, true);
+            break;
+        case RowState::Paused:
+            button->setText(QString::fromLatin1(kButtonRestart));
+            setItem(mainMenu, pauseItem, kMenuRestart, true);
+            break;
+    }
+}
+
+}  // namespace tallyclock
