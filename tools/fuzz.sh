@@ -8,7 +8,7 @@ build=$top/build-fuzz
 seconds=${FUZZ_SECONDS:-30}
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTALLYCLOCK_QT_FREE_ONLY=ON -DTALLYCLOCK_SANITIZE=ON -DTALLYCLOCK_FUZZ=ON \
-  -DTALLYCLOCK_BUILD_TESTS=OFF -DTALLYCLOCK_BUILD_BENCH=OFF -DTALLYCLOCK_SKIP="engine;speech"
+  -DTALLYCLOCK_BUILD_TESTS=OFF -DTALLYCLOCK_BUILD_BENCH=OFF
 cmake --build "$build" --target ini_fuzz alarm_fuzz
 for target in ini_fuzz alarm_fuzz; do
   corpus=$build/corpus-$target

@@ -4,7 +4,8 @@
 # that are missing, configures and builds, then starts the program (run) or
 # runs every test (test).
 #   bash tools/setup.sh run     install, build, start Tallyclock
-#   bash tools/setup.sh test    install, build, run all tests (also the sanitizer build)
+#   bash tools/setup.sh test    install, check the C++ formatting, build with warnings as
+#                               errors, run all tests, also in the sanitizer build
 #   bash tools/setup.sh build   install and build only
 set -euo pipefail
 
@@ -16,7 +17,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(
   # toolchain and test frameworks
-  g++ cmake ninja-build pkg-config git
+  g++ cmake ninja-build pkg-config git clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   # user interface
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n
@@ -47,16 +48,25 @@ install_missing() {
   "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Extra arguments go to the configure step.
 configure_and_build() {
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   cmake --build "$build" -j "$jobs"
 }
 
 build_sanitized() {
-  # Qt-free libraries and their tests under AddressSanitizer + UBSan.
+  # The whole program and its tests under AddressSanitizer + UBSan.
   cmake -S "$top" -B "$build_asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DTALLYCLOCK_SANITIZE=ON -DTALLYCLOCK_QT_FREE_ONLY=ON
+    -DTALLYCLOCK_SANITIZE=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
   cmake --build "$build_asan" -j "$jobs"
+}
+
+# Tracked C++ files only: clang-format would mangle CMake and shell files.
+check_format() {
+  local files
+  mapfile -t files < <(git -C "$top" ls-files '*.cpp' '*.h')
+  [ ${#files[@]} -eq 0 ] && return 0
+  (cd "$top" && clang-format --dry-run --Werror "${files[@]}")
 }
 
 install_missing
@@ -69,7 +79,8 @@ case "$mode" in
     exec "$build/src/core/tallyclock"
     ;;
   test)
-    configure_and_build
+    check_format
+    configure_and_build -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
     build_sanitized
     ctest --test-dir "$build" --output-on-failure -j "$jobs"
     ctest --test-dir "$build_asan" --output-on-failure -j "$jobs"
