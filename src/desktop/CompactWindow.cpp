@@ -15,7 +15,7 @@
 #include "settings/AppOptions.h"
 #include "settings/OptionKeys.h"
 #include "settings/SettingsStore.h"
-#include "settings/TextHelpers.h"
+#include "settings/Text.h"
 
 namespace tallyclock {
 

@@ -34,6 +34,7 @@
 #include "engine/AlarmActions.h"
 #include "settings/AppOptions.h"
 #include "settings/SettingsStore.h"
+#include "settings/Text.h"
 #include "settings/TextHelpers.h"
 #include "settings/TimerSetting.h"
 #include "settings/TimerSettingStore.h"

@@ -2,7 +2,7 @@
 #include "AlarmActions.h"
 
 #include "settings/AppOptions.h"
-#include "settings/Utf16.h"
+#include "settings/Text.h"
 
 namespace tallyclock {
 

@@ -6,7 +6,7 @@
 
 #include "AlarmActions.h"
 #include "RowView.h"
-#include "settings/TextHelpers.h"
+#include "settings/Text.h"
 #include "settings/TimerSettingStore.h"
 
 namespace tallyclock {

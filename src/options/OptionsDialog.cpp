@@ -26,6 +26,7 @@
 #include "settings/AppOptions.h"
 #include "settings/OptionKeys.h"
 #include "settings/SettingsStore.h"
+#include "settings/Text.h"
 #include "settings/TextHelpers.h"
 
 namespace tallyclock {

@@ -9,6 +9,8 @@
 #include <set>
 #include <utility>
 
+#include "settings/Text.h"
+
 namespace tallyclock {
 namespace {
 
@@ -150,19 +152,6 @@ std::string findName(const SoundThemeDirs& dirs, std::string_view name, std::str
     return {};
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 SoundThemeDirs SoundThemeDirs::fromEnvironment() {
@@ -212,7 +201,7 @@ std::string_view themeNameForAlias(std::string_view alias) {
         {"SystemHand", "dialog-error"},
     }};
     for (const auto& [key, value] : kAliases) {
-        if (equalsIgnoringCase(alias, key)) {
+        if (equalsIgnoringAsciiCase(alias, key)) {
             return value;
         }
     }

@@ -6,6 +6,7 @@
 
 #include "OptionKeys.h"
 #include "SettingsStore.h"
+#include "Text.h"
 #include "TextHelpers.h"
 
 namespace tallyclock {

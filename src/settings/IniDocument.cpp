@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "IniDocument.h"
 
-#include "TextHelpers.h"
+#include "Text.h"
 
 namespace tallyclock {
 

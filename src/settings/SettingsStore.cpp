@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "Text.h"
 #include "TextHelpers.h"
 
 namespace tallyclock {

@@ -10,8 +10,6 @@ namespace tallyclock {
 // Profiles written by the Windows program are Shift-JIS (CP932); ours are UTF-8.
 enum class TextEncoding { Utf8, Utf8WithBom, Cp932 };
 
-bool isValidUtf8(std::string_view bytes);
-
 // CP932 to UTF-8. A byte sequence that is not CP932 becomes U+FFFD.
 std::string cp932ToUtf8(std::string_view bytes);
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "settings/Text.h"
+
 namespace tallyclock {
 
 namespace {
@@ -15,29 +17,6 @@ int hexDigit(char c) {
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-// Length of the UTF-8 sequence that starts with lead byte c; 1 for bytes that
-// cannot start one, so malformed text is walked byte by byte.
-std::size_t sequenceLength(unsigned char c) {
-    if (c >= 0xF0 && c <= 0xF4)
-        return 4;
-    if (c >= 0xE0)
-        return c <= 0xEF ? 3 : 1;
-    if (c >= 0xC2)
-        return 2;
-    return 1;
-}
-
-std::size_t nextCharBytes(std::string_view text, std::size_t pos) {
-    std::size_t len = sequenceLength(static_cast<unsigned char>(text[pos]));
-    if (pos + len > text.size())
-        return 1;
-    for (std::size_t i = 1; i < len; ++i) {
-        if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80)
-            return 1;
-    }
-    return len;
 }
 
 constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
@@ -120,53 +99,6 @@ bool trimBlanks(int flags, std::string& text) {
         text.erase(0, start);
     }
     return !text.empty();
-}
-
-std::size_t utf8Length(std::string_view text) {
-    std::size_t count = 0;
-    for (std::size_t pos = 0; pos < text.size(); pos += nextCharBytes(text, pos))
-        ++count;
-    return count;
-}
-
-std::size_t utf8PrefixBytes(std::string_view text, std::size_t n) {
-    std::size_t pos = 0;
-    for (std::size_t count = 0; count < n && pos < text.size(); ++count)
-        pos += nextCharBytes(text, pos);
-    return pos;
-}
-
-std::string_view utf8Prefix(std::string_view text, std::size_t n) {
-    return text.substr(0, utf8PrefixBytes(text, n));
-}
-
-void utf8Truncate(std::string& text, std::size_t n) {
-    text.resize(utf8PrefixBytes(text, n));
-}
-
-std::string foldCase(std::string_view text) {
-    std::string folded(text);
-    for (std::size_t i = 0; i < folded.size(); ++i) {
-        char& c = folded[i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        } else if (c == '\xEF' && i + 2 < folded.size() && folded[i + 1] == '\xBC') {
-            // Full-width A..Z are EF BC A1..BA; a..z are EF BD 81..9A.
-            unsigned char third = static_cast<unsigned char>(folded[i + 2]);
-            if (third >= 0xA1 && third <= 0xBA) {
-                folded[i + 1] = '\xBD';
-                folded[i + 2] = static_cast<char>(third - 0xA1 + 0x81);
-            }
-            i += 2;
-        }
-    }
-    return folded;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    return foldCase(a) == foldCase(b);
 }
 
 }  // namespace tallyclock

@@ -32,18 +32,4 @@ inline constexpr int kTrimBoth = kTrimEnd | kTrimStart;
 // and/or the beginning (kTrimStart) of text; returns whether text is non-empty.
 bool trimBlanks(int flags, std::string& text);
 
-// UTF-8 helpers: characters are code points. Malformed bytes count as one
-// character each, so nothing here ever reads past the text or loops.
-std::size_t utf8Length(std::string_view text);
-// Byte length of the first n characters of text (the whole text if shorter).
-std::size_t utf8PrefixBytes(std::string_view text, std::size_t n);
-// The first n characters of text.
-std::string_view utf8Prefix(std::string_view text, std::size_t n);
-// Cuts text to at most n characters, never splitting one.
-void utf8Truncate(std::string& text, std::size_t n);
-
-// Letter case is ignored for ASCII and full-width Latin letters.
-std::string foldCase(std::string_view text);
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
-
 }  // namespace tallyclock

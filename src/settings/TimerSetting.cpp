@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Text.h"
 #include "TextHelpers.h"
 
 namespace tallyclock {

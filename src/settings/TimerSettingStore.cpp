@@ -3,6 +3,7 @@
 
 #include <unordered_set>
 
+#include "Text.h"
 #include "TextHelpers.h"
 
 namespace tallyclock {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "settings/Text.h"
 #include "speech/JapaneseReading.h"
 #include "speech/SpeechText.h"
 
@@ -112,18 +113,12 @@ std::vector<EspeakVoiceItem> listVoicesLocked(std::string_view userLanguage) {
             return 1;
         return 2;
     };
-    auto lower = [](std::string s) {
-        for (char& c : s)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        return s;
-    };
     std::stable_sort(voices.begin(), voices.end(),
                      [&](const EspeakVoiceItem& a, const EspeakVoiceItem& b) {
                          int ga = group(a), gb = group(b);
                          if (ga != gb)
                              return ga < gb;
-                         return lower(a.description) < lower(b.description);
+                         return lowerAscii(a.description) < lowerAscii(b.description);
                      });
     // Descriptions select voices, so two voices must never share one.
     for (std::size_t i = 0; i < voices.size(); ++i) {

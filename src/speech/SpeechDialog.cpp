@@ -17,6 +17,7 @@
 #include "desktop/MessageBox.h"
 #include "settings/OptionKeys.h"
 #include "settings/SettingsStore.h"
+#include "settings/Text.h"
 #include "settings/TextHelpers.h"
 #include "speech/SpeechDialogBackEnds.h"
 #include "speech/SpeechEngine.h"

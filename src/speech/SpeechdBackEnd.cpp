@@ -18,6 +18,7 @@
 #include <mutex>
 #include <thread>
 
+#include "settings/Text.h"
 #include "speech/JapaneseReading.h"
 #include "speech/SpeechText.h"
 

@@ -3,6 +3,7 @@
 
 #include "settings/IniDocument.h"
 #include "settings/SettingsStore.h"
+#include "settings/Text.h"
 #include "settings/TextEncoding.h"
 #include "support/TempProfile.h"
 

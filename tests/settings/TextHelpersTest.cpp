@@ -89,25 +89,3 @@ TEST(TrimBlanks, Table) {
     trimBlanks(kTrimEnd, endOnly);
     EXPECT_EQ(endOnly, " a");
 }
-
-TEST(Utf8, TruncateNeverSplitsACharacter) {
-    std::string text = "あいうえお";
-    EXPECT_EQ(utf8Length(text), 5u);
-    utf8Truncate(text, 3);
-    EXPECT_EQ(text, "あいう");
-    std::string shortText = "ab";
-    utf8Truncate(shortText, 10);
-    EXPECT_EQ(shortText, "ab");
-    // Malformed bytes count one each and are never read past.
-    std::string broken = "a\xE3\x81";
-    EXPECT_EQ(utf8Length(broken), 3u);
-    EXPECT_EQ(utf8Prefix(broken, 2), "a\xE3");
-}
-
-TEST(FoldCase, AsciiAndFullWidthLetters) {
-    EXPECT_TRUE(equalsIgnoringCase("DEFAULT", "default"));
-    EXPECT_TRUE(equalsIgnoringCase("ＴＥＡ", "ｔｅａ"));
-    EXPECT_FALSE(equalsIgnoringCase("Tea", "Tee"));
-    EXPECT_FALSE(equalsIgnoringCase("お茶", "お茶 "));
-    EXPECT_TRUE(equalsIgnoringCase("お茶", "お茶"));
-}

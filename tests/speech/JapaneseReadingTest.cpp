@@ -30,17 +30,6 @@ TEST(JapaneseReading, KanjiBecomeHiraganaAndEverythingElsePasses) {
         EXPECT_EQ(japaneseReading(c.in), c.out) << c.in;
 }
 
-TEST(SpeechText, Utf16ToUtf8KeepsEveryCharacterAndMendsLoneSurrogates) {
-    EXPECT_EQ(utf16ToUtf8(u"残り 5分"), "残り 5分");
-    EXPECT_EQ(utf16ToUtf8(u"a\U0001F600b"),
-              "a\xF0\x9F\x98\x80"
-              "b");
-    const char16_t lone[] = {u'a', 0xD800, u'b', 0xDC00, 0};
-    EXPECT_EQ(utf16ToUtf8(lone),
-              "a\xEF\xBF\xBD"
-              "b\xEF\xBF\xBD");
-}
-
 TEST(SpeechText, UserLanguageComesFromTheLocaleVariables) {
     struct Case {
         const char* all;
