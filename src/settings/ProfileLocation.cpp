@@ -9,32 +9,51 @@
 
 namespace tallyclock {
 
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+std::string homeFolder() {
+    std::string home = environment("HOME");
+    if (home.empty())
+        if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir)
+            home = user->pw_dir;
+    return home;
+}
+
+}  // namespace
+
 std::string withExtension(const std::string& path, const std::string& extension) {
     std::filesystem::path p(path);
     p.replace_extension(extension);
     return p.string();
 }
 
-std::string defaultProfilePath() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec && !exe.empty()) {
-        std::string beside = withExtension(exe.string(), ".ini");
-        std::string folder = exe.parent_path().string();
-        if (std::filesystem::exists(beside, ec) || ::access(folder.c_str(), W_OK) == 0)
+std::string profilePathFor(const ProfileSearch& search) {
+    if (!search.executable.empty()) {
+        std::string beside = withExtension(search.executable, ".ini");
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(beside, ec))
             return beside;
     }
     std::filesystem::path config;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
-        config = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        config = std::filesystem::path(home) / ".config";
-    } else if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) {
-        config = std::filesystem::path(user->pw_dir) / ".config";
-    } else {
+    if (!search.xdgConfigHome.empty() && search.xdgConfigHome.front() == '/')
+        config = search.xdgConfigHome;
+    else if (!search.home.empty())
+        config = std::filesystem::path(search.home) / ".config";
+    else
         config = ".";
-    }
     return (config / "tallyclock" / "tallyclock.ini").string();
+}
+
+std::string defaultProfilePath() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return profilePathFor(
+        {ec ? std::string() : exe.string(), environment("XDG_CONFIG_HOME"), homeFolder()});
 }
 
 }  // namespace tallyclock

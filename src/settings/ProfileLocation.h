@@ -5,9 +5,22 @@
 
 namespace tallyclock {
 
-// The executable's path with its extension replaced by ".ini" (portable use)
-// when that file exists or its folder is writable; otherwise
-// $XDG_CONFIG_HOME/tallyclock/tallyclock.ini (~/.config when unset).
+// What decides where the profile lives.
+struct ProfileSearch {
+    std::string executable;     // the running program's path; empty if unknown
+    std::string xdgConfigHome;  // $XDG_CONFIG_HOME; ignored unless absolute
+    std::string home;           // $HOME, or the user's home from the password database
+};
+
+// The executable's path with ".ini" when that file exists (a portable copy,
+// or a profile brought from Windows); otherwise
+// <config>/tallyclock/tallyclock.ini, where <config> is $XDG_CONFIG_HOME or
+// ~/.config. The file need not exist: the first write creates it and its
+// folder. A writable program folder alone does not decide, since a build tree
+// is writable and gets deleted.
+std::string profilePathFor(const ProfileSearch& search);
+
+// profilePathFor with this process's executable and environment.
 std::string defaultProfilePath();
 
 // The path with the extension of its last component replaced (or added).
