@@ -11,6 +11,7 @@
 #include "core/TimerPanel.h"
 #include "core/TrayService.h"
 #include "desktop/AboutDialog.h"
+#include "desktop/Manual.h"
 #include "desktop/ShellOpen.h"
 #include "editor/TimerSettingsDialog.h"
 #include "options/OptionsDialog.h"
@@ -66,7 +67,7 @@ void registerCommands(CommandRegistry& commands, MainFrame& frame) {
     };
     // Ids not listed (206-210, 302, 304, 0 for a dismissed popup) do nothing.
     const Entry table[] = {
-        {kHelp, 1, [f](int) { shellOpen(f->helpUrl()); }},
+        {kHelp, 1, [f](int) { openHelp(f, f->helpUrl()); }},
         {kAbout, 1, [f](int) { runAboutDialog(f); }},
         {kExit, 1, [f](int) { f->requestClose(kExit); }},
         {kClose, 1, [f](int) { f->services().tray.hideMainWindow(); }},

@@ -20,7 +20,7 @@
 #include "core/RowLabels.h"
 #include "core/TimerPanel.h"
 #include "core/TrayService.h"
-#include "desktop/BuildConfig.h"
+#include "desktop/Manual.h"
 #include "engine/TimeSource.h"
 #include "engine/TimerRow.h"
 #include "platform/ProcessInfo.h"
@@ -50,7 +50,7 @@ MainFrame::MainFrame(const CoreServices& services)
       services_(services) {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QString::fromUtf8(kAppName));
-    helpUrl_ = QString::fromUtf8(kHelpUrl);
+    helpUrl_ = helpTarget();
     idleIcon_ = iconResource(kIdleIconId);
     runningIcon_ = iconResource(kRunningIconId);
     setWindowIcon(idleIcon_);

@@ -81,7 +81,7 @@ class MainFrame : public QMainWindow, public RowView {
     void reapplyAppearance();
     void fitToPanel();
 
-    // The page command 201 opens; the installed manual unless set.
+    // What command 201 opens: the shipped manual unless a help page is set.
     void setHelpUrl(const QString& url) { helpUrl_ = url; }
     const QString& helpUrl() const { return helpUrl_; }
     // The compact window while it is open (it follows the topmost switch).

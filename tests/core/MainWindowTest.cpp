@@ -19,7 +19,6 @@
 #include "core/DesktopAlarmOutputs.h"
 #include "core/Menus.h"
 #include "core/TimerPanel.h"
-#include "desktop/BuildConfig.h"
 #include "desktop/MessageBox.h"
 #include "desktop/ShellOpen.h"
 #include "engine/TimerRow.h"
@@ -648,8 +647,6 @@ class MainWindowTest : public QObject {
             opened << request.url.toString();
             return true;
         });
-        QCOMPARE(frame.helpUrl(), QString::fromUtf8(kHelpUrl));
-        QVERIFY(frame.helpUrl().endsWith(QStringLiteral("/index.html")));
         frame.setHelpUrl(QStringLiteral("https://example.org/help"));
         frame.mainMenu().action(201)->trigger();
         setShellOpenHandler({});

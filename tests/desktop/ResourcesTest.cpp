@@ -5,7 +5,6 @@
 #include <QTest>
 
 #include "TallyclockResources.h"
-#include "desktop/BuildConfig.h"
 
 namespace {
 
@@ -56,8 +55,6 @@ class ResourcesTest : public QObject {
         tallyclock::initResources();  // a second call is harmless
         QVERIFY(!tallyclock::iconResource(1).isNull());
     }
-
-    void buildConfig() { QVERIFY(QUrl(QString::fromUtf8(tallyclock::kHelpUrl)).isValid()); }
 };
 
 QTEST_MAIN(ResourcesTest)

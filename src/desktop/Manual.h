@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace tallyclock {
+
+// The manual's index page for a program in programDir: where an install puts
+// it relative to the program (also staged so in the build tree, and true for
+// any prefix and DESTDIR), else in the configured install folder (a program
+// copied elsewhere). Empty when neither exists.
+QString findManual(const QString& programDir);
+
+// What the help command opens: the help page set at build time, or else the
+// manual found for the running program (empty when there is none).
+QString helpTarget();
+
+// Opens the help target with the desktop; when it cannot be opened, says so
+// in a message box over the owner instead of failing silently.
+void openHelp(QWidget* owner, const QString& target);
+
+inline constexpr const char* kHelpFailedText = "ﾍﾙﾌﾟを開けませんでした。　　";
+
+}  // namespace tallyclock

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "AppIdentity.h"
+#include "desktop/BuildConfig.h"
+#include "desktop/Manual.h"
+#include "desktop/MessageBox.h"
+#include "desktop/ShellOpen.h"
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QString kSourceManual = QStringLiteral(TALLYCLOCK_SOURCE_DIR "/resources/help/index.html");
+
+}  // namespace
+
+class ManualTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void foundBesideTheBuiltProgram() {
+        const QString manual = findManualFor(QStringLiteral(TALLYCLOCK_PROGRAM_DIR));
+        QVERIFY2(manual.startsWith(QStringLiteral(TALLYCLOCK_BUILD_DIR "/")), qPrintable(manual));
+        QCOMPARE(contents(manual), contents(kSourceManual));
+    }
+
+    // A packager's install: another prefix, under a DESTDIR. The installed
+    // program finds the manual that the same install put down.
+    void foundAfterAnInstallToAnyPrefix() {
+        QTemporaryDir root;
+        QProcess install;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DESTDIR"), root.path());
+        install.setProcessEnvironment(env);
+        install.start(QStringLiteral(TALLYCLOCK_CMAKE),
+                      {QStringLiteral("--install"), QStringLiteral(TALLYCLOCK_BUILD_DIR),
+                       QStringLiteral("--prefix"), QStringLiteral("/opt/tc-test")});
+        QVERIFY(install.waitForFinished(60000));
+        QVERIFY2(install.exitCode() == 0, install.readAllStandardError().constData());
+
+        const QString bin = root.path() + QStringLiteral("/opt/tc-test/bin");
+        QVERIFY(QFileInfo(bin + QLatin1Char('/') + QString::fromUtf8(tallyclock::kBinaryName))
+                    .isExecutable());
+        const QString manual = findManualFor(bin);
+        QCOMPARE(manual,
+                 root.path() + QStringLiteral("/opt/tc-test/share/tallyclock/help/index.html"));
+        QCOMPARE(contents(manual), contents(kSourceManual));
+        QVERIFY(QFileInfo::exists(QFileInfo(manual).path() + QStringLiteral("/manual.css")));
+    }
+
+    // A program copied away from any manual falls back to the configured
+    // install, and to nothing when that is not there either.
+    void copiedProgramFallsBackToTheInstalledManual() {
+        QTemporaryDir elsewhere;
+        const QString installed =
+            QDir::cleanPath(QString::fromUtf8(tallyclock::kManualInstalledDir) + "/index.html");
+        QCOMPARE(findManualFor(elsewhere.path()),
+                 QFileInfo::exists(installed) ? installed : QString());
+    }
+
+    void openingFailsWithAMessage() {
+        QList<QUrl> opened;
+        tallyclock::setShellOpenHandler([&opened](const tallyclock::ShellRequest& request) {
+            opened << request.url;
+            return true;
+        });
+        tallyclock::clearLastMessageRequest();
+        tallyclock::openHelp(nullptr, kSourceManual);
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(kSourceManual)});
+        QVERIFY(!tallyclock::lastMessageRequest());
+
+        // No manual found, and a page the desktop refuses to open.
+        for (const QString& target : {QString(), QStringLiteral("https://example.org/help")}) {
+            tallyclock::setShellOpenHandler([](const tallyclock::ShellRequest&) { return false; });
+            tallyclock::setNextMessageAnswer(tallyclock::MessageResult::Ok);
+            tallyclock::openHelp(nullptr, target);
+            const auto request = tallyclock::lastMessageRequest();
+            QVERIFY(request);
+            QCOMPARE(request->text, QString::fromUtf8(tallyclock::kHelpFailedText));
+            tallyclock::clearLastMessageRequest();
+        }
+        tallyclock::setShellOpenHandler({});
+    }
+
+  private:
+    static QString findManualFor(const QString& dir) { return tallyclock::findManual(dir); }
+};
+
+QTEST_MAIN(ManualTest)
+#include "ManualTest.moc"
