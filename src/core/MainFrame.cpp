@@ -47,7 +47,8 @@ MainFrame::MainFrame(const CoreServices& services)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint),
-      services_(services) {
+      services_(services),
+      ticker_(services_.clock, services_.rows) {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QString::fromUtf8(kAppName));
     helpUrl_ = helpTarget();
@@ -142,7 +143,7 @@ void MainFrame::startTicking() {
 }
 
 void MainFrame::tick() {
-    tickRows(services_.clock, services_.rows);
+    ticker_.tick(services_.options.lateSeconds);
     for (int i = 0; i < command::kRowCount; ++i)
         panel_->setDisplayColours(i, services_.rows[static_cast<std::size_t>(i)]->overtime());
 }

@@ -11,6 +11,7 @@
 #include "core/CommandRegistry.h"
 #include "core/Menus.h"
 #include "engine/RowView.h"
+#include "engine/TimerRow.h"
 
 class QMenu;
 
@@ -142,6 +143,7 @@ class MainFrame : public QMainWindow, public RowView {
     QMenu* trayRoot_ = nullptr;
     TimerPanel* panel_ = nullptr;
     QTimer tickTimer_;
+    RowTicker ticker_;
     QPointer<QWidget> compact_;
     CommandRegistry commands_;
     std::function<void()> compactLayout_;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/TickGap.h"
 #include "settings/TimerSetting.h"
 
 namespace tallyclock {
@@ -43,6 +44,9 @@ class AlarmHandler {
   public:
     virtual ~AlarmHandler() = default;
     virtual void fireAlarm(const AlarmEntry& alarm, std::string_view displayText) = 0;
+    // The alarms of a row that a gap passed (the newest may have fired late
+    // through fireAlarm just before).
+    virtual void reportMissed(int /*row*/, const MissedAlarms& /*missed*/) {}
 };
 
 // The voice text of an alarm: the display text put in place of the first

@@ -2,6 +2,7 @@
 #include "TimerRow.h"
 
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "AlarmActions.h"
@@ -175,6 +176,7 @@ void TimerRow::start(Instant now) {
 
     alarmCursor_ = 0;
     clockDay_ = kNoDay;
+    counted_ = false;
     if (type_ == Clock) {
         // Alarms already past today are skipped; entry 0 is left to the tick.
         const std::int64_t g = secondOfDay(localTime(now));
@@ -218,7 +220,7 @@ void TimerRow::restart(Instant now) {
     view_.showRowState(index_, RowState::Paused, state_);
 }
 
-void TimerRow::tick(Instant now) {
+void TimerRow::tick(Instant now, const TickGap& gap) {
     if (state_ != RowState::Running && state_ != RowState::RunningPausable)
         return;
 
@@ -230,7 +232,7 @@ void TimerRow::tick(Instant now) {
         const std::int64_t c = shifted % kDaySeconds;
         formatClock(c);
         view_.setDisplayText(index_, displayText());
-        scheduleClock(c, dayNumber(local) + shifted / kDaySeconds);
+        scheduleClock(c, dayNumber(local) + shifted / kDaySeconds, gap);
         return;
     }
 
@@ -241,19 +243,15 @@ void TimerRow::tick(Instant now) {
     if (type_ == Elapsed && static_cast<std::size_t>(alarmCursor_) >= alarmCount_)
         overtime_ = true;
     view_.setDisplayText(index_, displayText());
-    if (type_ == Elapsed) {
-        scheduleElapsed(c);
-    } else {
-        scheduleRemaining(c);
-    }
+    scheduleCounted(c, gap);
 }
 
-void TimerRow::formatClock(std::int64_t c) {
-    TextWriter out(display_);
+std::size_t writeClockText(std::array<char, 64>& buffer, std::int64_t c, std::int32_t fmt) {
+    TextWriter out(buffer);
     const std::int64_t hour = c / 3600;
     const std::int64_t minute = (c / 60) % 60;
     const std::int64_t second = c % 60;
-    switch (fmt_) {
+    switch (fmt) {
         case HMS:
             out.twoDigits(hour);
             out.put(kColon);
@@ -284,87 +282,219 @@ void TimerRow::formatClock(std::int64_t c) {
             out.twoDigits(second);
             break;
     }
-    displayLength_ = out.length();
+    return out.length();
 }
 
-void TimerRow::formatCounted(std::int64_t v, bool overtime) {
-    TextWriter out(display_);
+std::size_t writeCountedText(std::array<char, 64>& buffer, std::int64_t v, bool overtime,
+                             std::int32_t fmt) {
+    TextWriter out(buffer);
     out.put(kSign[overtime ? 1 : 0]);
     const auto value = static_cast<std::uint64_t>(v);
-    if (fmt_ == HMS) {
+    if (fmt == HMS) {
         out.twoDigits(value / 3600);
         out.put(kColon);
         out.twoDigits((value / 60) % 60);
         out.put(kColon);
         out.twoDigits(value % 60);
         out.put(' ');
-    } else if (fmt_ == Hours && value >= 3600) {
+    } else if (fmt == Hours && value >= 3600) {
         out.number(value / 3600);
         out.put(" hour");
-    } else if (fmt_ <= Minutes && value >= 60) {
+    } else if (fmt <= Minutes && value >= 60) {
         out.number(value / 60);
         out.put(" min");
     } else {
         out.number(value);
         out.put(" sec");
     }
-    displayLength_ = out.length();
+    return out.length();
+}
+
+void TimerRow::formatClock(std::int64_t c) {
+    displayLength_ = writeClockText(display_, c, fmt_);
+}
+
+void TimerRow::formatCounted(std::int64_t v, bool overtime) {
+    displayLength_ = writeCountedText(display_, v, overtime, fmt_);
 }
 
 void TimerRow::fire(std::size_t entry) {
     alarmHandler_.fireAlarm(alarms_[entry], displayText());
 }
 
-void TimerRow::scheduleClock(std::int64_t c, std::int64_t day) {
+// The alarms a gap passed, listed as the row would have shown them, and the
+// newest of them with how late it would fire now.
+class TimerRow::MissedCollector {
+  public:
+    MissedCollector(const TimerRow& row, GapKind kind) : row_(row) { missed_.kind = kind; }
+
+    void add(std::size_t entry, std::int64_t lateBy) {
+        ++missed_.total;
+        newest_ = entry;
+        newestLateBy_ = lateBy;
+        if (missed_.shown.size() < MissedAlarms::kShownLimit)
+            missed_.shown.push_back(row_.shownAt(row_.alarms_[entry].time));
+    }
+    // Counted, not listed: the list is full.
+    void addUnlisted(std::uint64_t count) { missed_.total += count; }
+    void setNewest(std::size_t entry, std::int64_t lateBy) {
+        newest_ = entry;
+        newestLateBy_ = lateBy;
+    }
+    bool listFull() const { return missed_.shown.size() >= MissedAlarms::kShownLimit; }
+    bool empty() const { return missed_.total == 0; }
+    std::size_t newest() const { return newest_; }
+    std::int64_t newestLateBy() const { return newestLateBy_; }
+    MissedAlarms& missed() { return missed_; }
+
+  private:
+    const TimerRow& row_;
+    MissedAlarms missed_;
+    std::size_t newest_ = 0;
+    std::int64_t newestLateBy_ = 0;
+};
+
+std::string TimerRow::shownAt(std::int32_t time) const {
+    std::array<char, 64> buffer{};
+    std::size_t length = 0;
+    if (type_ == Clock) {
+        const std::int64_t c = ((time % kDaySeconds) + kDaySeconds) % kDaySeconds;
+        length = writeClockText(buffer, c, fmt_);
+    } else {
+        length = writeCountedText(buffer, time < 0 ? -static_cast<std::int64_t>(time) : time,
+                                  time < 0, fmt_);
+    }
+    return std::string(buffer.data(), length);
+}
+
+void TimerRow::finishGap(MissedCollector& missed, bool firedOnTime, const TickGap& gap) {
+    if (missed.empty())
+        return;
+    // Only the newest passed alarm may still ring, and only when nothing
+    // newer rang on time and it is not too late for it.
+    if (!firedOnTime && gap.lateLimit > 0 && missed.newestLateBy() <= gap.lateLimit) {
+        fire(missed.newest());
+        missed.missed().firedLate = true;
+    }
+    alarmHandler_.reportMissed(index_, missed.missed());
+}
+
+void TimerRow::scheduleClock(std::int64_t c, std::int64_t day, const TickGap& gap) {
+    // A displayed clock set back past midnight shows days that have had their
+    // alarms already: nothing fires until it reaches the newest day again.
+    if (clockDay_ != kNoDay && day < clockDay_)
+        return;
+    const bool afterGap =
+        gap.kind != GapKind::None && clockDay_ != kNoDay && (day > clockDay_ || c > clockSecond_);
+    std::optional<MissedCollector> missed;
+    if (afterGap) {
+        missed.emplace(*this, gap.kind);
+        if (day > clockDay_) {
+            // The rest of the last day shown, then any whole days slept through.
+            for (std::size_t k = static_cast<std::size_t>(alarmCursor_ + 1); k < alarmCount_; ++k) {
+                if (alarms_[k].time > clockSecond_)
+                    missed->add(k, (day - clockDay_) * kDaySeconds + c - alarms_[k].time);
+            }
+            const std::int64_t wholeDays = day - clockDay_ - 1;
+            for (std::int64_t d = 0; d < wholeDays && alarmCount_ > 0; ++d) {
+                if (missed->listFull()) {
+                    missed->addUnlisted(static_cast<std::uint64_t>(wholeDays - d) * alarmCount_);
+                    break;
+                }
+                for (std::size_t k = 0; k < alarmCount_; ++k)
+                    missed->add(k, 0);
+            }
+            if (wholeDays > 0 && alarmCount_ > 0)
+                missed->setNewest(alarmCount_ - 1, kDaySeconds + c - alarms_[alarmCount_ - 1].time);
+        }
+    }
+
     // On the first tick an alarm at the cursor that lies ahead means the first
     // alarm is still to come: scan the day from the beginning. After that the
     // day's alarms start again when the displayed clock enters a new day, and
     // only then: a clock that goes back within the same day (the repeated hour
     // when daylight saving time ends, the system clock set back) fires none of
     // them twice, and an alarm at 00:00:00 comes round again every day.
+    const bool sameDay = day == clockDay_;
     if (clockDay_ == kNoDay) {
         if (alarmCursor_ >= 0 && alarms_[alarmCursor_].time > c)
             alarmCursor_ = -1;
-    } else if (day != clockDay_) {
+    } else if (!sameDay) {
         alarmCursor_ = -1;
     }
     clockDay_ = day;
+    const std::int64_t lastSecond = clockSecond_;
+    clockSecond_ = c;
+    bool firedOnTime = false;
+    std::int32_t lastMissedToday = -1;
     for (std::size_t k = static_cast<std::size_t>(alarmCursor_ + 1);
          k < alarmCount_ && alarms_[k].time <= c; ++k) {
         // The cursor moves only onto alarms that fire.
         if (isDue(c - alarms_[k].time)) {
             fire(k);
             alarmCursor_ = static_cast<std::int32_t>(k);
+            firedOnTime = true;
+        } else if (missed && (!sameDay || alarms_[k].time > lastSecond)) {
+            missed->add(k, c - alarms_[k].time);
+            lastMissedToday = static_cast<std::int32_t>(k);
         }
     }
+    if (!missed)
+        return;
+    // What the gap passed today has had its turn, rung late or reported.
+    if (lastMissedToday > alarmCursor_)
+        alarmCursor_ = lastMissedToday;
+    finishGap(*missed, firedOnTime, gap);
 }
 
-void TimerRow::scheduleElapsed(std::int64_t c) {
+void TimerRow::scheduleCounted(std::int64_t c, const TickGap& gap) {
+    // Elapsed alarms stand in ascending order, remaining ones in descending
+    // order; either way the cursor passes every alarm whose time has come
+    // and fires the due ones.
+    const bool elapsed = type_ == Elapsed;
     auto at = [this] { return static_cast<std::size_t>(alarmCursor_); };
-    if (at() >= alarmCount_ || alarms_[at()].time > c)
+    auto reached = [&](std::size_t k) {
+        return elapsed ? alarms_[k].time <= c : alarms_[k].time >= c;
+    };
+    auto lateBy = [&](std::size_t k) {
+        return elapsed ? c - alarms_[k].time : alarms_[k].time - c;
+    };
+    // The first tick after Start passes what lay before the Start; that is
+    // no gap.
+    const bool afterGap = gap.kind != GapKind::None && counted_;
+    counted_ = true;
+    if (at() >= alarmCount_ || !reached(at()))
         return;
+    std::optional<MissedCollector> missed;
+    if (afterGap)
+        missed.emplace(*this, gap.kind);
+    bool firedOnTime = false;
     do {
-        if (isDue(c - alarms_[at()].time))
+        if (isDue(lateBy(at()))) {
             fire(at());
+            firedOnTime = true;
+        } else if (missed) {
+            missed->add(at(), lateBy(at()));
+        }
         ++alarmCursor_;
-    } while (at() < alarmCount_ && alarms_[at()].time <= c);
-}
-
-void TimerRow::scheduleRemaining(std::int64_t c) {
-    auto at = [this] { return static_cast<std::size_t>(alarmCursor_); };
-    if (at() >= alarmCount_ || alarms_[at()].time < c)
-        return;
-    do {
-        if (isDue(alarms_[at()].time - c))
-            fire(at());
-        ++alarmCursor_;
-    } while (at() < alarmCount_ && alarms_[at()].time >= c);
+    } while (at() < alarmCount_ && reached(at()));
+    if (missed)
+        finishGap(*missed, firedOnTime, gap);
 }
 
 void tickRows(const TimeSource& clock, std::span<TimerRow* const> rows) {
     const Instant now = clock.now();
     for (TimerRow* row : rows)
         row->tick(now);
+}
+
+GapKind RowTicker::tick(std::int64_t lateLimit) {
+    const GapKind kind = gaps_.observe(clock_);
+    const TickGap gap{kind, lateLimit};
+    const Instant now = clock_.now();
+    for (TimerRow* row : rows_)
+        row->tick(now, gap);
+    return kind;
 }
 
 }  // namespace tallyclock

@@ -4,10 +4,12 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "RowState.h"
+#include "TickGap.h"
 #include "TimeSource.h"
 #include "settings/TimerSetting.h"
 
@@ -43,7 +45,9 @@ class TimerRow {
     // Start, Stop, Pause, Restart and the three toggles; other ids are ignored.
     void applyCommand(Instant now, int commandId);
     // Writes the display of a running row and fires the alarms that are due.
-    void tick(Instant now);
+    // After a gap the alarms it passed are reported to the alarm handler and
+    // the newest of them fires late when the gap allows it.
+    void tick(Instant now, const TickGap& gap = {});
 
     int index() const { return index_; }
     RowState state() const { return state_; }
@@ -69,11 +73,15 @@ class TimerRow {
     void restart(Instant now);
     void loadAlarms(std::vector<AlarmEntry>&& alarms);
 
+    class MissedCollector;
+
+    // An alarm's time as the row's display would show it.
+    std::string shownAt(std::int32_t time) const;
     void formatClock(std::int64_t second);
     void formatCounted(std::int64_t value, bool overtime);
-    void scheduleClock(std::int64_t second, std::int64_t day);
-    void scheduleElapsed(std::int64_t second);
-    void scheduleRemaining(std::int64_t second);
+    void scheduleClock(std::int64_t second, std::int64_t day, const TickGap& gap);
+    void scheduleCounted(std::int64_t second, const TickGap& gap);
+    void finishGap(MissedCollector& missed, bool firedOnTime, const TickGap& gap);
     void fire(std::size_t entry);
 
     const SettingsStore& store_;
@@ -92,6 +100,10 @@ class TimerRow {
     // The displayed clock's day at the last tick; kNoDay until the first one.
     static constexpr std::int64_t kNoDay = INT64_MIN;
     std::int64_t clockDay_ = kNoDay;
+    // The displayed clock's second at the last tick.
+    std::int64_t clockSecond_ = 0;
+    // An elapsed or remaining row has ticked since its Start.
+    bool counted_ = false;
     std::vector<AlarmEntry> alarms_;  // loaded alarms, then the end marker
     std::size_t alarmCount_ = 0;      // the index of the end marker
 
@@ -99,8 +111,29 @@ class TimerRow {
     std::size_t displayLength_ = 0;
 };
 
+// The display texts, written into a zero-filled 64-byte buffer; they return
+// the length written. A clock's second of the day; a counted value with its sign.
+std::size_t writeClockText(std::array<char, 64>& buffer, std::int64_t second, std::int32_t fmt);
+std::size_t writeCountedText(std::array<char, 64>& buffer, std::int64_t value, bool overtime,
+                             std::int32_t fmt);
+
 // The main window reads the instant once per tick and gives the same instant
 // to every row, in order.
 void tickRows(const TimeSource& clock, std::span<TimerRow* const> rows);
+
+// tickRows that also knows whether the tick comes after a gap.
+class RowTicker {
+  public:
+    RowTicker(const TimeSource& clock, std::span<TimerRow* const> rows)
+        : clock_(clock), rows_(rows) {}
+    // One tick of all rows; the newest alarm a gap passed may fire up to
+    // lateLimit seconds late. Returns the kind of gap the tick came after.
+    GapKind tick(std::int64_t lateLimit);
+
+  private:
+    const TimeSource& clock_;
+    std::span<TimerRow* const> rows_;
+    GapDetector gaps_;
+};
 
 }  // namespace tallyclock

@@ -39,6 +39,9 @@ AppOptions::AppOptions(const SettingsStore& store) {
         closeToTray = readFlag(store, options::kTsr);
     topmost = readFlag(store, options::kTop);
     soundOn = readFlag(store, options::kWav);
+    notify = readFlag(store, options::kNotify);
+    lateSeconds = store.readInt(options::kLate.key, options::kLate.defaultText, options::kLate.min,
+                                options::kLate.max);
     std::tie(activeAlpha, inactiveAlpha) = parseAlpha(readText(store, options::kAlpha));
     const auto& mpos = options::kMPos;
     compactPosition = store.readInt(mpos.key, mpos.defaultText, mpos.min, mpos.max);

@@ -27,6 +27,8 @@ struct AppOptions {
     bool fontBold = true;
     bool topmost = true;
     bool soundOn = true;
+    bool notify = true;
+    std::int32_t lateSeconds = 300;    // key Late
     std::int32_t compactPosition = 0;  // -1..4, key MPos
     std::string hourWord;
     std::string minuteWord;

@@ -32,6 +32,11 @@ inline constexpr IntKey kYDialog{"Y", "0", -9999, 9999};
 inline constexpr IntKey kInt{"Int", "200", 100, 600000};
 inline constexpr FlagKey kTop{"Top", "1"};
 inline constexpr FlagKey kWav{"Wav", "1"};
+// Desktop notifications of alarms and of alarms passed in a gap.
+inline constexpr FlagKey kNotify{"Notify", "1"};
+// How many seconds late the newest alarm passed in a gap (a suspend, a clock
+// change) may still fire; 0 fires nothing late.
+inline constexpr IntKey kLate{"Late", "300", 0, 86400};
 inline constexpr FlagKey kTsr{"TSR", "0"};
 inline constexpr FlagKey kClose{"Close", "0"};
 inline constexpr TextKey kAlpha{"Alpha", "255255", 64};

@@ -88,14 +88,17 @@ struct FiredAlarm {
     Instant at;  // the instant of the tick that fired it
 };
 
-// Records fired alarms with the instant of the tick that fired them.
+// Records fired alarms with the instant of the tick that fired them, and the
+// reports of alarms that a gap passed.
 class RecordingAlarms final : public AlarmHandler {
   public:
     Instant now = 0;
     std::vector<FiredAlarm> fired;
+    std::vector<MissedAlarms> missed;
     void fireAlarm(const AlarmEntry& alarm, std::string_view displayText) override {
         fired.push_back({alarm.time, alarm.text, std::string(displayText), now});
     }
+    void reportMissed(int, const MissedAlarms& report) override { missed.push_back(report); }
 };
 
 // One stored setting: the scalar keys as stored texts, the alarms as values.

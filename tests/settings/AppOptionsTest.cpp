@@ -15,6 +15,8 @@ TEST(AppOptions, EmptyProfileGivesTheDefaults) {
     EXPECT_FALSE(options.closeToTray);
     EXPECT_TRUE(options.topmost);
     EXPECT_TRUE(options.soundOn);
+    EXPECT_TRUE(options.notify);
+    EXPECT_EQ(options.lateSeconds, 300);
     EXPECT_EQ(options.activeAlpha, 255);
     EXPECT_EQ(options.inactiveAlpha, 255);
     EXPECT_EQ(options.compactPosition, 0);
@@ -69,4 +71,26 @@ TEST(AppOptions, TopAndWavFlags) {
     AppOptions options(store);
     EXPECT_FALSE(options.topmost);
     EXPECT_FALSE(options.soundOn);
+}
+
+TEST(AppOptions, NotifyFlagAndLateSecondsBounded) {
+    struct Case {
+        const char* lines;
+        bool notify;
+        int late;
+    };
+    const Case cases[] = {
+        {"Notify=0\nLate=0\n", false, 0},
+        {"Notify=1\nLate=60\n", true, 60},
+        {"Late=-5\n", true, 0},
+        {"Late=999999\n", true, 86400},
+    };
+    for (const Case& c : cases) {
+        TempProfile profile;
+        profile.write(std::string("[Default]\n") + c.lines);
+        SettingsStore store(profile.path());
+        AppOptions options(store);
+        EXPECT_EQ(options.notify, c.notify) << c.lines;
+        EXPECT_EQ(options.lateSeconds, c.late) << c.lines;
+    }
 }
