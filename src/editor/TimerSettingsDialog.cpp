@@ -30,6 +30,8 @@
 
 #include "desktop/DialogUnits.h"
 #include "desktop/MessageBox.h"
+#include "desktop/TypingLimit.h"
+#include "desktop/UpDown.h"
 #include "editor/FileChooser.h"
 #include "engine/AlarmActions.h"
 #include "settings/AppOptions.h"
@@ -74,10 +76,6 @@ QString leftChars(const QString& text, qsizetype n) {
     for (qsizetype count = 0; units < text.size() && count < n; ++count)
         units += (text.at(units).isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
     return text.left(units);
-}
-
-qsizetype charCount(const QString& text) {
-    return static_cast<qsizetype>(text.toUcs4().size());
 }
 
 // A field's number as an unsigned read of its text: empty or not a number
@@ -152,101 +150,6 @@ class CompactControlStyle final : public QProxyStyle {
   private:
     static constexpr int kArrowWidth = 10;
 };
-
-// A limit on what the user types; texts the program sets are not cut, and a
-// longer text so set can still be shortened.
-class TypingLimit final : public QValidator {
-  public:
-    TypingLimit(qsizetype maxChars, bool digitsOnly, QLineEdit* field)
-        : QValidator(field), maxChars_(maxChars), digitsOnly_(digitsOnly) {
-        connect(field, &QLineEdit::textChanged, this,
-                [this](const QString& text) { shownChars_ = charCount(text); });
-        field->setValidator(this);
-    }
-    void setMaxChars(qsizetype maxChars) { maxChars_ = maxChars; }
-    State validate(QString& input, int&) const override {
-        if (digitsOnly_)
-            for (QChar c : input)
-                if (c < u'0' || c > u'9')
-                    return Invalid;
-        const qsizetype chars = charCount(input);
-        return chars > maxChars_ && chars >= shownChars_ ? Invalid : Acceptable;
-    }
-
-  private:
-    qsizetype maxChars_;
-    bool digitsOnly_;
-    qsizetype shownChars_ = 0;
-};
-
-// Up and down arrows attached to a number field: they step the field's number
-// within a range, and so do the arrow keys in the field.
-class UpDown final : public QWidget {
-  public:
-    UpDown(QLineEdit* buddy, QWidget* parent) : QWidget(parent), buddy_(buddy) {
-        up_ = new QToolButton(this);
-        up_->setArrowType(Qt::UpArrow);
-        up_->setAutoRepeat(true);
-        up_->setFocusPolicy(Qt::NoFocus);
-        down_ = new QToolButton(this);
-        down_->setArrowType(Qt::DownArrow);
-        down_->setAutoRepeat(true);
-        down_->setFocusPolicy(Qt::NoFocus);
-        connect(up_, &QToolButton::clicked, this, [this] { step(1); });
-        connect(down_, &QToolButton::clicked, this, [this] { step(-1); });
-        buddy_->installEventFilter(this);
-    }
-    void setRange(int low, int high) {
-        low_ = low;
-        high_ = high;
-    }
-    int low() const { return low_; }
-    int high() const { return high_; }
-    void step(int direction) {
-        int value = unsignedNumber(buddy_->text());
-        if (value < low_) {
-            value = low_;
-        } else if (value > high_) {
-            value = high_;
-        } else {
-            value = std::clamp(value + direction, low_, high_);
-        }
-        buddy_->setText(QString::number(value));
-    }
-
-  protected:
-    void resizeEvent(QResizeEvent*) override {
-        const int half = height() / 2;
-        up_->setGeometry(0, 0, width(), half);
-        down_->setGeometry(0, half, width(), height() - half);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == buddy_ && event->type() == QEvent::KeyPress && isEnabled()) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Up || key == Qt::Key_Down) {
-                step(key == Qt::Key_Up ? 1 : -1);
-                return true;
-            }
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-    void changeEvent(QEvent* event) override {
-        QWidget::changeEvent(event);
-        if (event->type() == QEvent::EnabledChange)
-            buddy_->setEnabled(isEnabled());
-    }
-
-  private:
-    QLineEdit* buddy_;
-    QToolButton* up_ = nullptr;
-    QToolButton* down_ = nullptr;
-    int low_ = 0;
-    int high_ = 100;
-};
-
-}  // namespace
-
-namespace {
 
 // The first dropped item when it is a local file.
 std::optional<QString> firstLocalFile(const QMimeData* data) {
@@ -332,21 +235,21 @@ void TimerSettingsDialog::buildControls() {
         return widget;
     };
     // A number field with its up-down at its right edge.
+    struct NumberField {
+        QLineEdit* field;
+        UpDown* spin;
+        TypingLimit* limit;
+    };
     auto number = [&](int id, int spinId, const char* name, int maxChars, int low, int high, int x,
                       int y, int w, int h) {
         auto* field = new QLineEdit(this);
         field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        new TypingLimit(maxChars, true, field);
+        auto* limit = new TypingLimit(field, maxChars, true);
         place(field, id, name, x, y, w, h);
-        auto* spin = new UpDown(field, this);
-        const int spinWidth = std::min(units.x(w) / 2, 16);
-        spin->setGeometry(field->x() + field->width() - spinWidth, field->y(), spinWidth,
-                          field->height());
-        field->resize(field->width() - spinWidth, field->height());
+        auto* spin = new UpDown(field, low, high, false, this);
         spin->setObjectName(QString::fromLatin1(name) + QStringLiteral("Spin"));
-        spin->setRange(low, high);
         controls_[spinId] = spin;
-        return field;
+        return NumberField{field, spin, limit};
     };
 
     // The alarm area's frame lies below the controls drawn over it.
@@ -360,7 +263,7 @@ void TimerSettingsDialog::buildControls() {
     nameCombo_->setInsertPolicy(QComboBox::NoInsert);
     nameCombo_->setCompleter(nullptr);
     nameCombo_->setMaxVisibleItems(12);
-    new TypingLimit(16, false, nameCombo_->lineEdit());
+    new TypingLimit(nameCombo_->lineEdit(), 16);
     place(nameCombo_, kNameCombo, "settingName", 24, 10, 50, 13);
     rowName_ = new QComboBox(this);
     place(rowName_, kRowName, "rowSettingName", 24, 10, 50, 13);
@@ -396,7 +299,11 @@ void TimerSettingsDialog::buildControls() {
     label(" …  終了", 52, 82, 30, 13);
     radio(kRemainingFromStart, 4, "remainingFromStart", "Start押下時＋", 86, 82, 50, 13);
     radio(kRemainingAtTime, 4, "remainingAtTime", "", 200, 82, 8, 13);
-    duration_ = number(kDuration, kDurationSpin, "duration", 5, 0, 86399, 138, 82, 34, 13);
+    const NumberField duration =
+        number(kDuration, kDurationSpin, "duration", 5, 0, 86399, 138, 82, 34, 13);
+    duration_ = duration.field;
+    durationSpin_ = duration.spin;
+    durationLimit_ = duration.limit;
     durationUnit_ = button(kDurationUnit, "durationUnit", kUnitSeconds, 173, 82, 12, 13);
     remainingEnd_ = picker(kRemainingEnd, "remainingEnd", "HH'：'mm'：'ss", 210, 82, 44, 13);
 
@@ -443,7 +350,8 @@ void TimerSettingsDialog::buildControls() {
     alarmTime_ = picker(kAlarmTime, "alarmTime", "HH'：'mm'：'ss", 36, 252, 44, 12);
     label("(", 90, 252, 4, 13);
     alarmSeconds_ =
-        number(kAlarmSeconds, kAlarmSecondsSpin, "alarmSeconds", 5, 0, 86399, 94, 252, 36, 12);
+        number(kAlarmSeconds, kAlarmSecondsSpin, "alarmSeconds", 5, 0, 86399, 94, 252, 36, 12)
+            .field;
     label("秒)", 132, 252, 12, 13);
     button(kSortAlarms, "sortAlarms", "ﾘｽﾄ整列", 160, 252, 40, 13);
     label("種類", 16, 268, 20, 10);
@@ -457,7 +365,7 @@ void TimerSettingsDialog::buildControls() {
     alarmText_->setEditable(true);
     alarmText_->setInsertPolicy(QComboBox::NoInsert);
     alarmText_->setCompleter(nullptr);
-    new TypingLimit(200, false, alarmText_->lineEdit());
+    new TypingLimit(alarmText_->lineEdit(), 200);
     alarmText_->setMaxVisibleItems(12);
     place(alarmText_, kAlarmText, "alarmText", 36, 282, 164, 13);
     chooseFile_ = button(kChooseFile, "chooseFile", "選択", 200, 282, 24, 13);
@@ -466,7 +374,8 @@ void TimerSettingsDialog::buildControls() {
     label("再生", 36, 297, 18, 12);
     radio(kPlayOnce, 7, "playOnce", "1回", 58, 297, 20, 12);
     radio(kPlayLoop, 7, "playLoop", "連続", 88, 297, 25, 12);
-    loopSeconds_ = number(kLoopSeconds, kLoopSpin, "loopSeconds", 4, 0, 9999, 114, 297, 28, 12);
+    loopSeconds_ =
+        number(kLoopSeconds, kLoopSpin, "loopSeconds", 4, 0, 9999, 114, 297, 28, 12).field;
     label("秒", 146, 297, 8, 13);
     testButton_ = button(kTest, "testAlarm", kTestOn, 170, 297, 30, 13);
     button(kDeleteAlarm, "deleteAlarm", "削除", 212, 252, 30, 16);
@@ -611,8 +520,8 @@ void TimerSettingsDialog::check(int id) {
 // ---- Display kind and alarm time controls
 
 void TimerSettingsDialog::toggleDurationUnit() {
-    auto* spin = static_cast<UpDown*>(control(kDurationSpin));
-    auto* limit = const_cast<TypingLimit*>(static_cast<const TypingLimit*>(duration_->validator()));
+    UpDown* spin = durationSpin_;
+    TypingLimit* limit = durationLimit_;
     const int value = unsignedNumber(duration_->text());
     if (durationUnit_->text() == q(kUnitSeconds)) {
         durationUnit_->setText(q(kUnitMinutes));
@@ -768,9 +677,8 @@ void TimerSettingsDialog::loadSetting(const std::string& name) {
     } else if (setting.type == Remaining && setting.type2 == 0) {
         duration_->setText(QString::number(setting.time));
         durationUnit_->setText(q(kUnitSeconds));
-        const_cast<TypingLimit*>(static_cast<const TypingLimit*>(duration_->validator()))
-            ->setMaxChars(5);
-        static_cast<UpDown*>(control(kDurationSpin))->setRange(0, 86399);
+        durationLimit_->setMaxChars(5);
+        durationSpin_->setRange(0, 86399);
     } else if (setting.type == Remaining) {
         remainingEnd_->setTime(stored);
     }

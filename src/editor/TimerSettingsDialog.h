@@ -25,6 +25,8 @@ class QTimeEdit;
 namespace tallyclock {
 
 struct AppOptions;
+class TypingLimit;
+class UpDown;
 class AlarmOutputs;
 class SettingsStore;
 
@@ -177,6 +179,8 @@ class TimerSettingsDialog : public QDialog {
     QTimeEdit* remainingEnd_ = nullptr;
     QTimeEdit* alarmTime_ = nullptr;
     QLineEdit* duration_ = nullptr;
+    UpDown* durationSpin_ = nullptr;
+    TypingLimit* durationLimit_ = nullptr;
     QLineEdit* alarmSeconds_ = nullptr;
     QLineEdit* loopSeconds_ = nullptr;
     QPushButton* durationUnit_ = nullptr;

@@ -2,17 +2,14 @@
 #include "options/OptionsDialog.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QValidator>
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -20,9 +17,10 @@
 
 #include "desktop/DialogUnits.h"
 #include "desktop/MessageBox.h"
+#include "desktop/SignedEdit.h"
+#include "desktop/TypingLimit.h"
+#include "desktop/UpDown.h"
 #include "options/ColorSwatch.h"
-#include "options/SignedEdit.h"
-#include "options/UpDown.h"
 #include "settings/AppOptions.h"
 #include "settings/OptionKeys.h"
 #include "settings/SettingsStore.h"
@@ -51,29 +49,6 @@ constexpr int kWordRoom = 23;  // characters kept of a unit word
 const char* const kAlignments[] = {"移動なし", "左上合わせ", "右上合わせ", "右下合わせ",
                                    "左下合わせ"};
 
-// The text limit of an edit: typing cannot make the text longer, but a longer
-// text put in by the program is shown in full. Digits-only edits take no
-// other character.
-class EditLimit : public QValidator {
-  public:
-    EditLimit(int limit, bool digitsOnly, QObject* parent)
-        : QValidator(parent), limit_(limit), digitsOnly_(digitsOnly) {}
-
-    State validate(QString& input, int& /*pos*/) const override {
-        if (input.size() > limit_)
-            return Invalid;
-        if (digitsOnly_)
-            for (QChar c : input)
-                if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                    return Invalid;
-        return Acceptable;
-    }
-
-  private:
-    int limit_;
-    bool digitsOnly_;
-};
-
 QString fromStd(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -99,11 +74,10 @@ QRect primaryWorkArea() {
 
 OptionsDialog::OptionsDialog(QWidget* owner, SettingsStore& store, AppOptions& options,
                              OptionsHost& host)
-    : QDialog(owner), store_(store), options_(options), host_(host) {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QString::fromUtf8(id::kCaption));
-    setFont(dialogFont());
+    : TemplateDialog(owner, QString::fromUtf8(id::kCaption)),
+      store_(store),
+      options_(options),
+      host_(host) {
     build();
     fillOptionsDialog();
 }
@@ -132,7 +106,7 @@ void OptionsDialog::build() {
         auto* line = new QLineEdit(this);
         line->setGeometry(rect);
         line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        line->setValidator(new EditLimit(limit, digitsOnly, line));
+        new TypingLimit(line, limit, digitsOnly);
         keep(controlId, line, name);
         return line;
     };
@@ -439,38 +413,10 @@ void OptionsDialog::closeWith(int controlId) {
     finish();
 }
 
-void OptionsDialog::finish() {
-    finished_ = true;
-    done(0);
-}
-
-void OptionsDialog::keyPressEvent(QKeyEvent* event) {
-    // Escape does not close this dialog; Enter still presses the default button.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void OptionsDialog::closeEvent(QCloseEvent* event) {
-    if (!finished_) {
-        // The close box, the window menu or Alt+F4.
-        const MessageResult answer =
-            showMessage(this, MessageKind::YesNo, QString::fromUtf8(id::kSaveQuestion));
-        if (answer == MessageResult::Yes)
-            storeOptionsDialog();
-        finish();
-    }
-    event->accept();
-}
-
-void OptionsDialog::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!centred_) {
-        centred_ = true;
-        centerWindow(this, false);
-    }
+void OptionsDialog::closeBoxAnswered(bool save) {
+    if (save)
+        storeOptionsDialog();
+    finish();
 }
 
 int runOptionsDialog(QWidget* owner, SettingsStore& store, AppOptions& options, OptionsHost& host) {

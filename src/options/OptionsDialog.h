@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QDialog>
 #include <QRect>
 #include <QSize>
 #include <array>
 #include <cstdint>
 #include <map>
+
+#include "desktop/TemplateDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -62,7 +63,6 @@ inline constexpr int kSecondWordEdit = 1143;
 inline constexpr const char* kCaption = "Tallyclock設定";
 inline constexpr const char* kBottomRight = "右下座標";
 inline constexpr const char* kTopLeft = "左上座標";
-inline constexpr const char* kSaveQuestion = "設定を保存しますか？";
 }  // namespace optionsdlg
 
 // What the options dialog needs of the main window, and what it has the main
@@ -90,7 +90,7 @@ class OptionsHost {
 
 // The modal dialog of the general options. Nothing is stored before "OK"
 // (or "yes" to the question the close box asks).
-class OptionsDialog : public QDialog {
+class OptionsDialog : public TemplateDialog {
     Q_OBJECT
   public:
     using ColorTable = std::array<std::int32_t, 12>;
@@ -115,14 +115,11 @@ class OptionsDialog : public QDialog {
     void storeOptionsDialog();
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void closeBoxAnswered(bool save) override;
 
   private:
     void build();
     void closeWith(int id);
-    void finish();
     void takeMainWindowPosition();
     void pressCorner();
     void chooseColor(int index);
@@ -132,8 +129,6 @@ class OptionsDialog : public QDialog {
     OptionsHost& host_;
     ColorTable colors_{};
     std::map<int, QWidget*> controls_;
-    bool finished_ = false;
-    bool centred_ = false;
 };
 
 // Runs the dialog modally over the main window; the result is always 0.

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/SpeechDialog.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -78,11 +76,11 @@ void ValueTipSlider::showTip() {
 
 SpeechDialog::SpeechDialog(QWidget* owner, SpeechEngine& engine, SettingsStore& store,
                            SpeechDialogBackEnds& backEnds, std::function<std::time_t()> now)
-    : QDialog(owner), engine_(engine), store_(store), backEnds_(backEnds), now_(std::move(now)) {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QString::fromUtf8(id::kCaption));
-    setFont(dialogFont());
+    : TemplateDialog(owner, QString::fromUtf8(id::kCaption)),
+      engine_(engine),
+      store_(store),
+      backEnds_(backEnds),
+      now_(std::move(now)) {
     build();
 
     const std::int32_t kind = engine_.engineKind();
@@ -305,7 +303,7 @@ void SpeechDialog::test() {
     localtime_r(&instant, &local);
     char text[8];
     std::snprintf(text, sizeof text, "%02d:%02d", local.tm_hour, local.tm_min);
-    finish(Finish::Test, QString::fromLatin1(text).toStdU16String());
+    finishWith(Finish::Test, QString::fromLatin1(text).toStdU16String());
 }
 
 SpeechSettings SpeechDialog::controlSettings() const {
@@ -321,10 +319,10 @@ SpeechSettings SpeechDialog::controlSettings() const {
 }
 
 void SpeechDialog::closeWith(int controlId) {
-    finish(controlId == id::kOk ? Finish::Save : Finish::Cancel);
+    finishWith(controlId == id::kOk ? Finish::Save : Finish::Cancel);
 }
 
-void SpeechDialog::finish(Finish mode, const std::u16string& testText) {
+void SpeechDialog::finishWith(Finish mode, const std::u16string& testText) {
     engine_.release();
     if (mode == Finish::Cancel) {
         // Back to the engine the stored keys describe.
@@ -348,35 +346,11 @@ void SpeechDialog::finish(Finish mode, const std::u16string& testText) {
     }
     if (engine_.dialogEngineKind() == kEngineSapi5)
         releaseVoiceList();
-    finished_ = true;
-    done(0);
+    finish();
 }
 
-void SpeechDialog::keyPressEvent(QKeyEvent* event) {
-    // Escape does not close this dialog; Enter still presses the default button.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void SpeechDialog::closeEvent(QCloseEvent* event) {
-    if (!finished_) {
-        // The close box, the window menu or Alt+F4.
-        const MessageResult answer =
-            showMessage(this, MessageKind::YesNo, QString::fromUtf8(id::kSaveQuestion));
-        finish(answer == MessageResult::Yes ? Finish::Save : Finish::Cancel);
-    }
-    event->accept();
-}
-
-void SpeechDialog::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!centred_) {
-        centred_ = true;
-        centerWindow(this, false);
-    }
+void SpeechDialog::closeBoxAnswered(bool save) {
+    finishWith(save ? Finish::Save : Finish::Cancel);
 }
 
 int runSpeechDialog(QWidget* owner, SpeechEngine& engine, SettingsStore& store,

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QDialog>
 #include <QSlider>
 #include <cstdint>
 #include <ctime>
@@ -9,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "desktop/TemplateDialog.h"
 #include "speech/SpeechSettings.h"
 
 class QComboBox;
@@ -38,7 +38,6 @@ inline constexpr int kPitchSlider = 10007;
 inline constexpr const char* kCaption = "SAPI設定";
 inline constexpr const char* kSapi5Failed = "SAPI5を設定できませんでした。　　";
 inline constexpr const char* kSapi4Failed = "SAPI4を設定できませんでした。　　";
-inline constexpr const char* kSaveQuestion = "設定を保存しますか？";
 }  // namespace speechdlg
 
 // A slider that shows its value in a tip above the thumb while the user
@@ -60,7 +59,7 @@ class ValueTipSlider : public QSlider {
 
 // The modal speech dialog: engine kind, voice, speed, volume and pitch, tried
 // out with "テスト" and stored with "OK". It works on the one live engine.
-class SpeechDialog : public QDialog {
+class SpeechDialog : public TemplateDialog {
     Q_OBJECT
   public:
     // now gives the instant "テスト" speaks as a local time; time() when empty.
@@ -76,9 +75,7 @@ class SpeechDialog : public QDialog {
     }
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void closeBoxAnswered(bool save) override;
 
   private:
     enum class Finish { Save, Cancel, Test };
@@ -91,7 +88,7 @@ class SpeechDialog : public QDialog {
     void failKind(QRadioButton* kindRadio, const char* message);
     void test();
     void closeWith(int id);
-    void finish(Finish mode, const std::u16string& testText = {});
+    void finishWith(Finish mode, const std::u16string& testText = {});
     SpeechSettings controlSettings() const;
 
     void fillVoiceList();
@@ -110,8 +107,6 @@ class SpeechDialog : public QDialog {
     ValueTipSlider* speed_ = nullptr;
     ValueTipSlider* volume_ = nullptr;
     ValueTipSlider* pitch_ = nullptr;
-    bool finished_ = false;
-    bool centred_ = false;
 };
 
 // Runs the dialog modally over the owner with the Linux engines; the result

@@ -4,6 +4,7 @@
 // and ordering the names, and how the dialog closes.
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -207,6 +208,18 @@ class EditorDialogTest : public QObject {
         QCOMPARE(textOf(*dialog, kAlarmText), QString(249, u'y'));
         typeText(text, QStringLiteral("z"));
         QCOMPARE(textOf(*dialog, kAlarmText), QString(249, u'y'));
+    }
+
+    // A conversion committed near the name's limit keeps what fits.
+    void inputMethodCommitIsCutToTheRoomLeft() {
+        EditorFixture f;
+        auto dialog = f.open();
+        type(*dialog, kNameCombo, QStringLiteral("12345678901234"));
+        QLineEdit* name = editOf(*dialog, kNameCombo);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("東京都庁"));
+        QApplication::sendEvent(name, &commit);
+        QCOMPARE(textOf(*dialog, kNameCombo), QStringLiteral("12345678901234東京"));
     }
 
     void unitButtonConvertsTheDuration() {

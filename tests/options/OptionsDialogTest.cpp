@@ -9,9 +9,9 @@
 
 #include "OptionsTestSupport.h"
 #include "desktop/MessageBox.h"
+#include "desktop/SignedEdit.h"
+#include "desktop/UpDown.h"
 #include "options/ColorSwatch.h"
-#include "options/SignedEdit.h"
-#include "options/UpDown.h"
 #include "settings/OptionKeys.h"
 
 using namespace tallyclock;
@@ -527,6 +527,15 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(s.edit(id::kSecondWordEdit)->text(), QStringLiteral("びょうびょうびょうび"));
         s.click(id::kOk);
         QCOMPARE(profile.get("RSec"), "びょうびょうびょうび");
+    }
+
+    // Characters, not UTF-16 units: ten characters outside the BMP all fit.
+    void wordEditsCountCharacters() {
+        Profile profile;
+        Session s(profile);
+        const QString kanji = QStringLiteral("𠮷");
+        retype(s.edit(id::kHourWordEdit), kanji.repeated(11));
+        QCOMPARE(s.edit(id::kHourWordEdit)->text(), kanji.repeated(10));
     }
 
     void runIsModalAndReturnsZero() {

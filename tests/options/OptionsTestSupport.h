@@ -76,14 +76,18 @@ inline void retype(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
-    for (QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (c.unicode() < 128) {
             QTest::keyClick(edit, c.toLatin1());
         } else {
-            // Text the keyboard cannot name, as an input method delivers it.
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            // Text the keyboard cannot name, as an input method delivers it:
+            // a character outside the BMP in one event.
+            const QString character = text.mid(i, c.isHighSurrogate() ? 2 : 1);
+            i += character.size() - 1;
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, character);
             QApplication::sendEvent(edit, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, character);
             QApplication::sendEvent(edit, &release);
         }
     }

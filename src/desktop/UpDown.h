@@ -10,8 +10,10 @@ namespace tallyclock {
 
 // Up and down arrows at the right edge of a buddy edit, which is narrowed to
 // make room for them. A step reads the buddy's number, moves it by one within
-// the range and writes it back as a plain integer. The Up and Down keys in the
-// buddy step as well. What is typed into the buddy is not bounded.
+// the range and writes it back as a plain integer; a number outside the range
+// steps to the nearer end. The Up and Down keys in the buddy step as well.
+// What is typed into the buddy is not bounded. Enabling or disabling the
+// arrows does the same to the buddy.
 class UpDown : public QWidget {
     Q_OBJECT
   public:
@@ -29,6 +31,7 @@ class UpDown : public QWidget {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     QLineEdit* buddy_;

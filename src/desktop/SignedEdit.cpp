@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "options/SignedEdit.h"
+#include "desktop/SignedEdit.h"
 
 #include <QLineEdit>
 #include <algorithm>

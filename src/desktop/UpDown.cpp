@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "options/UpDown.h"
+#include "desktop/UpDown.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <algorithm>
 
-#include "options/SignedEdit.h"
+#include "desktop/SignedEdit.h"
 
 namespace tallyclock {
 
@@ -51,14 +51,20 @@ void UpDown::setRange(int minimum, int maximum) {
 void UpDown::stepBy(int steps) {
     const int low = std::min(minimum_, maximum_);
     const int high = std::max(minimum_, maximum_);
-    const int current = std::clamp(dialogInteger(buddy_->text(), signed_), low, high);
-    const long long next =
-        std::clamp<long long>(static_cast<long long>(current) + steps, low, high);
+    const int current = dialogInteger(buddy_->text(), signed_);
+    long long next = current;
+    if (current < low) {
+        next = low;
+    } else if (current > high) {
+        next = high;
+    } else {
+        next = std::clamp<long long>(static_cast<long long>(current) + steps, low, high);
+    }
     buddy_->setText(QString::number(next));
 }
 
 bool UpDown::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == buddy_ && event->type() == QEvent::KeyPress) {
+    if (watched == buddy_ && event->type() == QEvent::KeyPress && isEnabled()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
             stepBy(key->key() == Qt::Key_Up ? 1 : -1);
@@ -72,6 +78,12 @@ void UpDown::resizeEvent(QResizeEvent* /*event*/) {
     const int half = height() / 2;
     up_->setGeometry(0, 0, width(), half);
     down_->setGeometry(0, half, width(), height() - half);
+}
+
+void UpDown::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        buddy_->setEnabled(isEnabled());
 }
 
 }  // namespace tallyclock

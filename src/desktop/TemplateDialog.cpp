@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "desktop/TemplateDialog.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QShowEvent>
+
+#include "desktop/DialogUnits.h"
+#include "desktop/MessageBox.h"
+
+namespace tallyclock {
+
+namespace {
+
+const char* const kSaveQuestion = "設定を保存しますか？";
+
+}  // namespace
+
+TemplateDialog::TemplateDialog(QWidget* owner, const QString& caption) : QDialog(owner) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(caption);
+    setFont(dialogFont());
+}
+
+void TemplateDialog::finish() {
+    finished_ = true;
+    done(0);
+}
+
+void TemplateDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TemplateDialog::closeEvent(QCloseEvent* event) {
+    if (!finished_) {
+        const MessageResult answer =
+            showMessage(this, MessageKind::YesNo, QString::fromUtf8(kSaveQuestion));
+        closeBoxAnswered(answer == MessageResult::Yes);
+        if (!finished_)
+            finish();
+    }
+    event->accept();
+}
+
+void TemplateDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!centred_) {
+        centred_ = true;
+        centerWindow(this, false);
+    }
+}
+
+}  // namespace tallyclock
