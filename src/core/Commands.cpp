@@ -12,7 +12,6 @@
 #include "core/TrayService.h"
 #include "desktop/AboutDialog.h"
 #include "desktop/Manual.h"
-#include "desktop/ShellOpen.h"
 #include "editor/TimerSettingsDialog.h"
 #include "options/OptionsDialog.h"
 #include "speech/SpeechDialog.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "desktop/ShellOpen.h"
+#include "desktop/OpenTarget.h"
 #include "platform/AlarmSound.h"
-#include "platform/CommandLauncher.h"
+#include "platform/ProcessLauncher.h"
 #include "platform/SoundPlayer.h"
 #include "speech/SpeechEngine.h"
 
@@ -69,7 +69,7 @@ void DesktopAlarmOutputs::shellOpen(std::string_view target) {
         hooks_.shellOpen(text);
         return;
     }
-    tallyclock::shellOpen(QString::fromStdString(text));
+    tallyclock::openTarget(QString::fromStdString(text));
 }
 
 void DesktopAlarmOutputs::speak(std::u16string_view text) {

@@ -10,7 +10,7 @@
 
 #include "AppIdentity.h"
 #include "MessageBox.h"
-#include "ShellOpen.h"
+#include "OpenTarget.h"
 #include "TallyclockResources.h"
 #include "desktop/DialogUnits.h"
 
@@ -101,7 +101,7 @@ AboutDialog::AboutDialog(QWidget* parent, bool centreOnScreen)
     link_->setPalette(linkPalette);
     link_->setCursor(Qt::PointingHandCursor);
     connect(link_, &ClickableLabel::clicked, this,
-            [] { shellOpen(QString::fromUtf8(kHomePageUrl)); });
+            [] { openTarget(QString::fromUtf8(kHomePageUrl)); });
 
     // The run-time texts may be longer in this font than the template allows:
     // their statics grow to fit, and the frame and the dialog with the link.

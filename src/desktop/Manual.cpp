@@ -7,7 +7,7 @@
 
 #include "desktop/BuildConfig.h"
 #include "desktop/MessageBox.h"
-#include "desktop/ShellOpen.h"
+#include "desktop/OpenTarget.h"
 
 namespace tallyclock {
 
@@ -32,7 +32,7 @@ QString helpTarget() {
 }
 
 void openHelp(QWidget* owner, const QString& target) {
-    if (!shellOpen(target))
+    if (!openTarget(target))
         showMessage(owner, MessageKind::Exclamation, QString::fromUtf8(kHelpFailedText));
 }
 

@@ -4,10 +4,8 @@
 #include <fcntl.h>
 #include <libspeechd.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -18,11 +16,10 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/ProcessLauncher.h"
 #include "settings/Text.h"
 #include "speech/JapaneseReading.h"
 #include "speech/SpeechText.h"
-
-extern char** environ;
 
 namespace tallyclock {
 
@@ -91,26 +88,12 @@ SPDConnection* connectToSocket(const std::string& path) {
     return connectTo(&address);
 }
 
-// Starts the service the way its own autospawn does, but without waiting on
-// it unboundedly: the caller polls the socket until its deadline.
-pid_t spawnService(const std::string& socketPath) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::string pathArg = socketPath;
-    char a0[] = "speech-dispatcher";
-    char a1[] = "--spawn";
-    char a2[] = "--communication-method";
-    char a3[] = "unix_socket";
-    char a4[] = "--socket-path";
-    char* argv[] = {a0, a1, a2, a3, a4, pathArg.data(), nullptr};
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, "speech-dispatcher", &actions, nullptr, argv, environ) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+// Starts the service the way its own autospawn does, through the program's
+// launcher, but without waiting on it unboundedly: the caller polls the socket
+// until its deadline.
+bool spawnService(const std::string& socketPath) {
+    return spawnDetached({"speech-dispatcher", "--spawn", "--communication-method", "unix_socket",
+                          "--socket-path", socketPath});
 }
 
 SPDConnection* connectOrStart(const SpeechdOptions& options) {
@@ -133,21 +116,15 @@ SPDConnection* connectOrStart(const SpeechdOptions& options) {
         return c;
     if (!options.autospawn)
         return nullptr;
-    pid_t child = spawnService(path);
-    if (child < 0)
+    if (!spawnService(path))
         return nullptr;
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(options.startTimeoutMs);
-    bool reaped = false;
     SPDConnection* c = nullptr;
     while (!c && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (!reaped && waitpid(child, nullptr, WNOHANG) == child)
-            reaped = true;
         c = connectToSocket(path);
     }
-    if (!reaped)
-        waitpid(child, nullptr, WNOHANG);
     return c;
 }
 

@@ -20,7 +20,7 @@
 #include "core/Menus.h"
 #include "core/TimerPanel.h"
 #include "desktop/MessageBox.h"
-#include "desktop/ShellOpen.h"
+#include "desktop/OpenTarget.h"
 #include "engine/TimerRow.h"
 #include "settings/AppOptions.h"
 
@@ -643,13 +643,13 @@ class MainWindowTest : public QObject {
         Program program(profile);
         MainFrame& frame = program.frame();
         QStringList opened;
-        setShellOpenHandler([&opened](const ShellRequest& request) {
+        setOpenTargetHandler([&opened](const OpenRequest& request) {
             opened << request.url.toString();
             return true;
         });
         frame.setHelpUrl(QStringLiteral("https://example.org/help"));
         frame.mainMenu().action(201)->trigger();
-        setShellOpenHandler({});
+        setOpenTargetHandler({});
         QCOMPARE(opened, QStringList{QStringLiteral("https://example.org/help")});
 
         AlarmEntry loop;

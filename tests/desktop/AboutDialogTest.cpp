@@ -8,7 +8,7 @@
 
 #include "AppIdentity.h"
 #include "desktop/AboutDialog.h"
-#include "desktop/ShellOpen.h"
+#include "desktop/OpenTarget.h"
 
 using tallyclock::AboutDialog;
 
@@ -16,7 +16,7 @@ class AboutDialogTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void cleanup() { tallyclock::setShellOpenHandler({}); }
+    void cleanup() { tallyclock::setOpenTargetHandler({}); }
 
     void contents() {
         AboutDialog dialog(nullptr);
@@ -42,7 +42,7 @@ class AboutDialogTest : public QObject {
 
     void linkOpensTheHomePage() {
         QList<QUrl> opened;
-        tallyclock::setShellOpenHandler([&opened](const tallyclock::ShellRequest& request) {
+        tallyclock::setOpenTargetHandler([&opened](const tallyclock::OpenRequest& request) {
             opened.append(request.url);
             return true;
         });

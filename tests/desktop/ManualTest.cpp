@@ -10,7 +10,7 @@
 #include "desktop/BuildConfig.h"
 #include "desktop/Manual.h"
 #include "desktop/MessageBox.h"
-#include "desktop/ShellOpen.h"
+#include "desktop/OpenTarget.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ class ManualTest : public QObject {
 
     void openingFailsWithAMessage() {
         QList<QUrl> opened;
-        tallyclock::setShellOpenHandler([&opened](const tallyclock::ShellRequest& request) {
+        tallyclock::setOpenTargetHandler([&opened](const tallyclock::OpenRequest& request) {
             opened << request.url;
             return true;
         });
@@ -80,7 +80,7 @@ class ManualTest : public QObject {
 
         // No manual found, and a page the desktop refuses to open.
         for (const QString& target : {QString(), QStringLiteral("https://example.org/help")}) {
-            tallyclock::setShellOpenHandler([](const tallyclock::ShellRequest&) { return false; });
+            tallyclock::setOpenTargetHandler([](const tallyclock::OpenRequest&) { return false; });
             tallyclock::setNextMessageAnswer(tallyclock::MessageResult::Ok);
             tallyclock::openHelp(nullptr, target);
             const auto request = tallyclock::lastMessageRequest();
@@ -88,7 +88,7 @@ class ManualTest : public QObject {
             QCOMPARE(request->text, QString::fromUtf8(tallyclock::kHelpFailedText));
             tallyclock::clearLastMessageRequest();
         }
-        tallyclock::setShellOpenHandler({});
+        tallyclock::setOpenTargetHandler({});
     }
 
   private:

@@ -272,13 +272,22 @@ TEST(SpeechdNoService, CreationFailsQuicklyAndTheEngineRunsAsNone) {
     char pattern[] = "/tmp/tallyclock-nospeechd-XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));
     fs::path bin = pattern;
-    std::ofstream(bin / "speech-dispatcher") << "#!/bin/sh\nexec sleep 1\n";
+    // It notes the words it was started with.
+    std::ofstream(bin / "speech-dispatcher") << "#!/bin/sh\necho \"$*\" > \"$0.tmp\"; /bin/mv "
+                                                "\"$0.tmp\" \"$0.args\"\nexec /bin/sleep 1\n";
     fs::permissions(bin / "speech-dispatcher", fs::perms::owner_all);
     std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", bin.c_str(), 1);
     SpeechdOptions bounded{(bin / "speechd.sock").string(), true, 300};
     EXPECT_EQ(SpeechdBackEnd::create(s, bounded), nullptr);
     setenv("PATH", path.c_str(), 1);
+    const fs::path args = bin / "speech-dispatcher.args";
+    for (int i = 0; i < 100 && !fs::exists(args); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::string words;
+    std::getline(std::ifstream(args), words);
+    EXPECT_EQ(words, "--spawn --communication-method unix_socket --socket-path " +
+                         (bin / "speechd.sock").string());
     fs::remove_all(bin);
 
     SpeechEngine engine;

@@ -1,19 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ShellOpen.h"
+#include "OpenTarget.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <utility>
+
+#include "platform/ProcessLauncher.h"
 
 namespace tallyclock {
 
 namespace {
 
-ShellOpenHandler& handlerSlot() {
-    static ShellOpenHandler handler;
+OpenTargetHandler& handlerSlot() {
+    static OpenTargetHandler handler;
     return handler;
 }
 
@@ -29,7 +31,7 @@ bool isProgram(const QFileInfo& info) {
 
 }  // namespace
 
-ShellRequest shellRequestFor(const QString& target) {
+OpenRequest openRequestFor(const QString& target) {
     if (target.isEmpty())
         return {};
     if (hasUrlScheme(target) && !target.startsWith(QLatin1String("file:")))
@@ -48,20 +50,20 @@ ShellRequest shellRequestFor(const QString& target) {
     return {QUrl::fromLocalFile(info.absoluteFilePath()), isProgram(info)};
 }
 
-bool shellOpen(const QString& target) {
-    const ShellRequest request = shellRequestFor(target);
+bool openTarget(const QString& target) {
+    const OpenRequest request = openRequestFor(target);
     if (!request.url.isValid() || request.url.isEmpty())
         return false;
     if (request.url.isLocalFile() && !QFileInfo::exists(request.url.toLocalFile()))
         return false;
-    if (const ShellOpenHandler& handler = handlerSlot())
+    if (const OpenTargetHandler& handler = handlerSlot())
         return handler(request);
     if (request.runsProgram)
-        return QProcess::startDetached(request.url.toLocalFile(), {});
+        return spawnDetached({QFile::encodeName(request.url.toLocalFile()).toStdString()});
     return QDesktopServices::openUrl(request.url);
 }
 
-void setShellOpenHandler(ShellOpenHandler handler) {
+void setOpenTargetHandler(OpenTargetHandler handler) {
     handlerSlot() = std::move(handler);
 }
 

@@ -13,10 +13,9 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/CommandLauncher.h"
+#include "platform/ProcessLauncher.h"
 
 namespace fs = std::filesystem;
-using tallyclock::CommandLauncher;
 using tallyclock::findProgram;
 using tallyclock::spawnDetached;
 using tallyclock::splitCommandLine;
@@ -94,22 +93,23 @@ class Launch : public ::testing::Test {
         fs::permissions(path, fs::perms::owner_all);
     }
 
+    // A command alarm's way: the line split into words, started detached.
+    static void run(const std::string& line) { spawnDetached(splitCommandLine(line)); }
+
     fs::path oldCwd_;
     fs::path dir_;
 };
 
 TEST_F(Launch, CommandWithSpacesRunsAChildThatWritesAFile) {
-    CommandLauncher launcher;
-    launcher.run("touch \"made by alarm.txt\"");
+    run("touch \"made by alarm.txt\"");
     EXPECT_TRUE(waitForFile(dir_ / "made by alarm.txt"));
 }
 
 TEST_F(Launch, CommandTextIsNeverGivenToAShell) {
-    CommandLauncher launcher;
-    launcher.run("echo hi > out.txt");
-    launcher.run("touch $HOME");
+    run("echo hi > out.txt");
+    run("touch $HOME");
     // A shell run on purpose shows the words it was given: the redirection was a word.
-    launcher.run("sh -c \"echo \\\"$*\\\" > args.tmp; mv args.tmp args.txt\" sh hi > out.txt");
+    run("sh -c \"echo \\\"$*\\\" > args.tmp; mv args.tmp args.txt\" sh hi > out.txt");
     ASSERT_TRUE(waitForFile(dir_ / "args.txt"));
     EXPECT_EQ(read(dir_ / "args.txt"), "hi > out.txt\n");
     ASSERT_TRUE(waitForFile(dir_ / "$HOME"));
@@ -120,9 +120,7 @@ TEST_F(Launch, ChildGetsNullStandardStreamsNoOtherDescriptorsOurFolderAndEnviron
     const int leaked = ::open("/dev/zero", O_RDONLY);  // deliberately without O_CLOEXEC
     ASSERT_GE(leaked, 3);
     ::setenv("TALLYCLOCK_LAUNCH_PROBE", "probe value", 1);
-    CommandLauncher launcher;
-    launcher.run(
-        "sh -c \"(ls /proc/$$/fd; readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2; pwd;"
+    run("sh -c \"(ls /proc/$$/fd; readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2; pwd;"
         " echo $TALLYCLOCK_LAUNCH_PROBE) > probe.tmp; mv probe.tmp probe.txt\"");
     ::close(leaked);
     ::unsetenv("TALLYCLOCK_LAUNCH_PROBE");
@@ -132,9 +130,8 @@ TEST_F(Launch, ChildGetsNullStandardStreamsNoOtherDescriptorsOurFolderAndEnviron
 }
 
 TEST_F(Launch, ManyLaunchesLeaveNoChildAndNoZombie) {
-    CommandLauncher launcher;
     for (int i = 0; i < 200; ++i) {
-        launcher.run("true " + std::to_string(i));
+        run("true " + std::to_string(i));
     }
     // Every process we forked has been reaped already; the programs belong to init.
     errno = 0;
@@ -150,9 +147,8 @@ TEST_F(Launch, MissingProgramIsSilent) {
     EXPECT_EQ(findProgram("/no/such/dir/prog"), "");
     EXPECT_FALSE(spawnDetached({"tallyclock-no-such-program", "x"}));
     EXPECT_FALSE(spawnDetached({}));
-    CommandLauncher launcher;
-    launcher.run("tallyclock-no-such-program arg");
-    launcher.run("/no/such/dir/prog arg");
+    run("tallyclock-no-such-program arg");
+    run("/no/such/dir/prog arg");
     errno = 0;
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
 }
@@ -168,46 +164,9 @@ TEST_F(Launch, ProgramsAreFoundAlongPath) {
     EXPECT_EQ(findProgram("here-probe"), "./here-probe");
     EXPECT_EQ(findProgram("not-executable"), "");
     EXPECT_EQ(findProgram("sh"), "/usr/bin/sh");
-    CommandLauncher().run("tallyclock-probe with arguments");
+    run("tallyclock-probe with arguments");
     ::setenv("PATH", oldPath.c_str(), 1);
     EXPECT_TRUE(waitForFile(dir_ / "found.txt"));
-}
-
-TEST_F(Launch, TextWithoutSpaceGoesToTheOpener) {
-    Words opened;
-    CommandLauncher launcher([&](const std::string& target) { opened.push_back(target); });
-    launcher.run("notes.txt");
-    launcher.run("https://example.invalid/page?a=b");
-    launcher.run("two words");
-    launcher.run("");
-    EXPECT_EQ(opened, (Words{"notes.txt", "https://example.invalid/page?a=b"}));
-}
-
-TEST_F(Launch, DesktopOpenerRunsExecutablesAndHandsTheRestToXdgOpen) {
-    // A stand-in xdg-open that notes what it was asked to open.
-    writeScript(dir_ / "bin" / "xdg-open", "echo \"$1\" >> \"$PWD/opened.log\"");
-    writeScript(dir_ / "job.sh", "touch ran-by-path.txt");
-    writeScript(dir_ / "local.sh", "touch ran-by-name.txt");
-    std::ofstream(dir_ / "notes.txt") << "a document";
-    const std::string oldPath = std::getenv("PATH");
-    ::setenv("PATH", ((dir_ / "bin").string() + ":" + oldPath).c_str(), 1);
-    CommandLauncher launcher;
-    launcher.run((dir_ / "job.sh").string());
-    launcher.run("local.sh");
-    launcher.run("notes.txt");
-    launcher.run("https://example.invalid/");
-    ::setenv("PATH", oldPath.c_str(), 1);
-    EXPECT_TRUE(waitForFile(dir_ / "ran-by-path.txt"));
-    EXPECT_TRUE(waitForFile(dir_ / "ran-by-name.txt"));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (read(dir_ / "opened.log").size() <
-               std::string("notes.txt\nhttps://example.invalid/\n").size() &&
-           std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    const std::string log = read(dir_ / "opened.log");
-    EXPECT_NE(log.find("notes.txt\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("https://example.invalid/\n"), std::string::npos) << log;
 }
 
 }  // namespace

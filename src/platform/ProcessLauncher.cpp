@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/CommandLauncher.h"
+#include "platform/ProcessLauncher.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -24,23 +25,6 @@ bool isExecutableFile(const std::string& path) {
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-// "scheme:" of RFC 3986, longer than one letter so that a drive letter is no scheme.
-bool looksLikeUrl(std::string_view text) {
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos || colon < 2) {
-        return false;
-    }
-    for (std::size_t i = 0; i < colon; ++i) {
-        const char c = text[i];
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        const bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-        if (!letter && !(i > 0 && other)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace
@@ -166,43 +150,6 @@ bool spawnDetached(const std::vector<std::string>& words) {
     while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-CommandLauncher::CommandLauncher() : opener_(&CommandLauncher::openWithDesktop) {}
-
-CommandLauncher::CommandLauncher(Opener opener) : opener_(std::move(opener)) {}
-
-void CommandLauncher::run(std::string_view text) const {
-    if (text.empty()) {
-        return;
-    }
-    if (text.find(' ') == std::string_view::npos) {
-        if (opener_) {
-            opener_(std::string(text));
-        }
-        return;
-    }
-    spawnDetached(splitCommandLine(text));
-}
-
-void CommandLauncher::openWithDesktop(const std::string& target) {
-    if (!looksLikeUrl(target)) {
-        // As the Windows shell does, an executable is run rather than opened.
-        if (isExecutableFile(target)) {
-            spawnDetached({target.find('/') == std::string::npos ? "./" + target : target});
-            return;
-        }
-        struct stat st {};
-        if (::stat(target.c_str(), &st) != 0 && target.find('/') == std::string::npos &&
-            !findProgram(target).empty()) {
-            spawnDetached({target});
-            return;
-        }
-    }
-    // xdg-open asks the desktop; without xdg-utils GLib's opener does the same.
-    if (!spawnDetached({"xdg-open", target})) {
-        spawnDetached({"gio", "open", target});
-    }
 }
 
 }  // namespace tallyclock

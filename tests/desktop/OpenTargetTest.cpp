@@ -6,9 +6,9 @@
 #include <QTest>
 #include <optional>
 
-#include "desktop/ShellOpen.h"
+#include "desktop/OpenTarget.h"
 
-using tallyclock::ShellRequest;
+using tallyclock::OpenRequest;
 
 // Stands in for the desktop's URL handler.
 class UrlCatcher : public QObject {
@@ -19,18 +19,18 @@ class UrlCatcher : public QObject {
     void open(const QUrl& url) { urls.append(url); }
 };
 
-class ShellOpenTest : public QObject {
+class OpenTargetTest : public QObject {
     Q_OBJECT
 
   private slots:
     void init() {
         requests_.clear();
-        tallyclock::setShellOpenHandler([this](const ShellRequest& request) {
+        tallyclock::setOpenTargetHandler([this](const OpenRequest& request) {
             requests_.append(request);
             return true;
         });
     }
-    void cleanup() { tallyclock::setShellOpenHandler({}); }
+    void cleanup() { tallyclock::setOpenTargetHandler({}); }
 
     void urlsPassUnchanged_data() {
         QTest::addColumn<QString>("target");
@@ -41,7 +41,7 @@ class ShellOpenTest : public QObject {
 
     void urlsPassUnchanged() {
         QFETCH(QString, target);
-        QVERIFY(tallyclock::shellOpen(target));
+        QVERIFY(tallyclock::openTarget(target));
         QCOMPARE(requests_.size(), 1);
         QCOMPARE(requests_[0].url, QUrl(target));
         QVERIFY(!requests_[0].runsProgram);
@@ -54,13 +54,13 @@ class ShellOpenTest : public QObject {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
 
-        QVERIFY(tallyclock::shellOpen(path));
-        QVERIFY(tallyclock::shellOpen(QUrl::fromLocalFile(path).toString()));
+        QVERIFY(tallyclock::openTarget(path));
+        QVERIFY(tallyclock::openTarget(QUrl::fromLocalFile(path).toString()));
         const QString savedCwd = QDir::currentPath();
         QDir::setCurrent(dir.path());
-        QVERIFY(tallyclock::shellOpen(QStringLiteral("メモ 1.txt")));  // relative to the cwd
+        QVERIFY(tallyclock::openTarget(QStringLiteral("メモ 1.txt")));  // relative to the cwd
         QDir::setCurrent(savedCwd);
-        QVERIFY(tallyclock::shellOpen(dir.path()));  // a folder opens too
+        QVERIFY(tallyclock::openTarget(dir.path()));  // a folder opens too
 
         QCOMPARE(requests_.size(), 4);
         for (int i = 0; i < 3; ++i) {
@@ -79,8 +79,8 @@ class ShellOpenTest : public QObject {
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-        QVERIFY(tallyclock::shellOpen(path));
-        QVERIFY(tallyclock::shellOpen(QStringLiteral("sh")));  // found on the PATH
+        QVERIFY(tallyclock::openTarget(path));
+        QVERIFY(tallyclock::openTarget(QStringLiteral("sh")));  // found on the PATH
         QCOMPARE(requests_.size(), 2);
         QVERIFY(requests_[0].runsProgram);
         QCOMPARE(requests_[0].url, QUrl::fromLocalFile(path));
@@ -98,32 +98,46 @@ class ShellOpenTest : public QObject {
 
     void failuresReachNoHandler() {
         QFETCH(QString, target);
-        QVERIFY(!tallyclock::shellOpen(target));
+        QVERIFY(!tallyclock::openTarget(target));
         QVERIFY(requests_.isEmpty());
     }
 
     void handlerResultIsTheResult() {
-        tallyclock::setShellOpenHandler([](const ShellRequest&) { return false; });
-        QVERIFY(!tallyclock::shellOpen(QStringLiteral("https://example.org/")));
+        tallyclock::setOpenTargetHandler([](const OpenRequest&) { return false; });
+        QVERIFY(!tallyclock::openTarget(QStringLiteral("https://example.org/")));
     }
 
     void withoutHandlerTheDesktopOpensIt() {
-        tallyclock::setShellOpenHandler({});
+        tallyclock::setOpenTargetHandler({});
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
         QTemporaryDir dir;
-        QVERIFY(tallyclock::shellOpen(QStringLiteral("https://example.org/help.html")));
-        QVERIFY(tallyclock::shellOpen(dir.path()));
+        QVERIFY(tallyclock::openTarget(QStringLiteral("https://example.org/help.html")));
+        QVERIFY(tallyclock::openTarget(dir.path()));
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(catcher.urls, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/help.html")),
                                             QUrl::fromLocalFile(dir.path())}));
     }
 
+    // Without a handler an executable file is started detached, not opened.
+    void withoutHandlerAProgramIsStarted() {
+        tallyclock::setOpenTargetHandler({});
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("alarm job.sh"));
+        QFile script(path);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\ntouch \"$0.ran\"\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(tallyclock::openTarget(path));
+        QTRY_VERIFY(QFile::exists(path + QStringLiteral(".ran")));
+    }
+
   private:
-    QList<ShellRequest> requests_;
+    QList<OpenRequest> requests_;
 };
 
-QTEST_MAIN(ShellOpenTest)
-#include "ShellOpenTest.moc"
+QTEST_MAIN(OpenTargetTest)
+#include "OpenTargetTest.moc"

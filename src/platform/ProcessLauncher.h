@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tallyclock {
+
+// Splits a command line into words: blanks separate words, double quotes group them
+// (and may stand inside a word), a backslash right before a double quote keeps the quote.
+// Any other backslash is an ordinary character.
+std::vector<std::string> splitCommandLine(std::string_view text);
+
+// The file execve would run for a program word: the word itself when it names a path
+// (has a '/'), else the first executable match along PATH. Empty when there is none.
+std::string findProgram(std::string_view word);
+
+// The program's one way to start a process. Starts a program detached and without a
+// shell: standard input, output and error on /dev/null, no other descriptor inherited,
+// signal dispositions and mask reset, in this process's folder and environment. It is
+// not our child (double fork), so it never stays a zombie. False when the program does
+// not exist or the fork failed; nothing waits for the program itself.
+bool spawnDetached(const std::vector<std::string>& words);
+
+}  // namespace tallyclock
