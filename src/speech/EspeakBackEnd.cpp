@@ -139,6 +139,34 @@ using AudioCall = void (*)(void*);
 // The 16-bit little-endian format that espeak-ng itself opens the device with.
 constexpr int kAudioFormatS16le = 2;
 
+// ALSA prints every step of a failed device lookup on standard error (eight
+// lines on a machine without a sound card). Failing is an answer the probe
+// expects, so its messages are dropped while it runs; ALSA's own handler is
+// back afterwards for real errors.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
+
+void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+class QuietAlsa {
+  public:
+    QuietAlsa()
+        : set_(reinterpret_cast<SetAlsaErrorHandler>(
+              dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"))) {
+        if (set_)
+            set_(dropAlsaMessage);
+    }
+    ~QuietAlsa() {
+        if (set_)
+            set_(nullptr);  // ALSA's default handler
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+  private:
+    SetAlsaErrorHandler set_;
+};
+
 }  // namespace
 
 std::vector<EspeakVoiceItem> espeakVoiceList(std::string_view userLanguage) {
@@ -157,6 +185,7 @@ bool espeakSoundDeviceOpens() {
     auto destroy = reinterpret_cast<AudioCall>(dlsym(RTLD_DEFAULT, "audio_object_destroy"));
     if (!create || !open || !close || !destroy)
         return true;  // another audio layer: espeak-ng finds its own way
+    QuietAlsa quiet;
     void* device = create(nullptr, "Tallyclock", "Tallyclock speech");
     if (!device)
         return false;
