@@ -26,7 +26,7 @@ packages=(
   dbus-daemon
   # sound
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good sound-theme-freedesktop
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio sound-theme-freedesktop
   # speech
   libespeak-ng-dev espeak-ng-data libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng
   libkakasi2-dev kakasi-dic

@@ -7,6 +7,7 @@
 #include <QMetaObject>
 
 #include "platform/SoundRecorder.h"
+#include "platform/StreamRole.h"
 
 namespace tallyclock {
 namespace {
@@ -60,6 +61,7 @@ SoundPlayer::SoundPlayer(SoundRecorder* recorder, SoundThemeDirs themeDirs, QObj
     }
     gst_object_ref_sink(playbin_);
     g_object_set(playbin_, "flags", kPlayFlagAudio | kPlayFlagSoftVolume, nullptr);
+    tagEventStreams(playbin_);
     if (recorder != nullptr) {
         if (GstElement* sink = recorder->takeSinkElement()) {
             g_object_set(playbin_, "audio-sink", sink, nullptr);
