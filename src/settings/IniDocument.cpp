@@ -23,6 +23,8 @@ bool isBlankLine(std::string_view s) {
     return trimmed(s).empty();
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 std::string singleLine(std::string_view text) {
@@ -42,39 +44,53 @@ void IniDocument::Section::reindex() {
     }
 }
 
-IniDocument IniDocument::parse(std::string_view text) {
+IniDocument::IniDocument() : codec_(std::make_shared<LineCodec>(TextEncoding::Utf8)) {}
+
+IniDocument IniDocument::parse(std::string_view bytes) {
     IniDocument doc;
-    std::size_t firstBreak = text.find('\n');
-    if (firstBreak != std::string_view::npos && firstBreak > 0 && text[firstBreak - 1] == '\r')
+    if (bytes.starts_with(kByteOrderMark)) {
+        doc.byteOrderMark_ = true;
+        bytes.remove_prefix(kByteOrderMark.size());
+    }
+    doc.codec_ = std::make_shared<LineCodec>(detectProfileEncoding(bytes));
+    std::size_t firstBreak = bytes.find('\n');
+    if (firstBreak != std::string_view::npos && firstBreak > 0 && bytes[firstBreak - 1] == '\r')
         doc.newline_ = "\r\n";
 
     std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
+    while (pos < bytes.size()) {
+        std::size_t end = bytes.find('\n', pos);
+        std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
         if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view raw = text.substr(pos, end - pos);
-        pos = end + 1;
+            end = bytes.size();
+        std::string_view raw = bytes.substr(pos, end - pos);
         // CRs at a line's end are part of its line break, so no kept line
         // ends in one and a rewrite reads back the same.
         while (raw.ends_with('\r'))
             raw.remove_suffix(1);
+        Line line;
+        line.lineBreak = std::string(bytes.substr(pos + raw.size(), next - pos - raw.size()));
+        pos = next;
+        line.text = doc.codec_->decode(raw);
+        if (line.text != raw) {
+            line.rawDiffers = true;
+            line.raw = std::string(raw);
+        }
 
-        std::string_view content = trimmed(raw);
+        std::string_view content = trimmed(line.text);
         if (content.starts_with('[')) {
             std::size_t close = content.rfind(']');
             if (close != std::string_view::npos && close > 0) {
                 Section section;
                 section.hasHeader = true;
-                section.header = std::string(raw);
                 section.name = std::string(content.substr(1, close - 1));
+                section.header = std::move(line);
                 doc.sections_.push_back(std::move(section));
                 continue;
             }
         }
         if (doc.sections_.empty())
             doc.sections_.emplace_back();
-        Line line{std::string(raw), {}, {}};
         std::size_t eq = content.find('=');
         bool comment = content.starts_with(';') || content.starts_with('#');
         if (!comment && eq != std::string_view::npos) {
@@ -92,26 +108,66 @@ IniDocument IniDocument::parse(std::string_view text) {
     return doc;
 }
 
+void IniDocument::appendLine(std::string& out, const Line& line, bool last) const {
+    if (!line.changed) {
+        out += line.rawDiffers ? line.raw : line.text;
+    } else if (auto bytes = codec_->encode(line.text)) {
+        out += *bytes;
+    } else {
+        out += line.text;
+    }
+    if (!line.lineBreak.empty()) {
+        out += line.lineBreak;
+    } else if (!last) {
+        out += newline_;
+    }
+}
+
 std::string IniDocument::serialize() const {
     std::string out;
-    std::size_t total = 0;
+    std::size_t total = kByteOrderMark.size();
     for (const Section& section : sections_) {
-        total += section.header.size() + newline_.size();
+        total += section.header.text.size() + newline_.size();
         for (const Line& line : section.lines)
             total += line.text.size() + newline_.size();
     }
     out.reserve(total);
-    for (const Section& section : sections_) {
-        if (section.hasHeader) {
-            out += section.header;
-            out += newline_;
-        }
-        for (const Line& line : section.lines) {
-            out += line.text;
-            out += newline_;
-        }
+    if (byteOrderMark_)
+        out += kByteOrderMark;
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        const Section& section = sections_[s];
+        const bool lastSection = s + 1 == sections_.size();
+        if (section.hasHeader)
+            appendLine(out, section.header, lastSection && section.lines.empty());
+        for (std::size_t i = 0; i < section.lines.size(); ++i)
+            appendLine(out, section.lines[i], lastSection && i + 1 == section.lines.size());
     }
     return out;
+}
+
+std::optional<char32_t> IniDocument::unencodableCharacter() const {
+    if (codec_->encoding() == TextEncoding::Utf8)
+        return std::nullopt;
+    auto check = [&](const Line& line) -> std::optional<char32_t> {
+        return line.changed ? codec_->firstUnencodable(line.text) : std::nullopt;
+    };
+    for (const Section& section : sections_) {
+        if (auto c = check(section.header))
+            return c;
+        for (const Line& line : section.lines) {
+            if (auto c = check(line))
+                return c;
+        }
+    }
+    return std::nullopt;
+}
+
+IniDocument::Line IniDocument::newLine(std::string text) const {
+    Line line;
+    line.text = std::move(text);
+    line.changed = true;
+    line.lineBreak = newline_;
+    return line;
 }
 
 void IniDocument::reindexSections() {
@@ -153,12 +209,12 @@ void IniDocument::set(std::string_view sectionName, std::string_view keyName,
             bool endsBlank =
                 last.lines.empty() ? !last.hasHeader : isBlankLine(last.lines.back().text);
             if (!endsBlank)
-                sections_.back().lines.push_back({});
+                sections_.back().lines.push_back(newLine({}));
         }
         Section added;
         added.hasHeader = true;
         added.name = singleLine(sectionName);
-        added.header = "[" + added.name + "]";
+        added.header = newLine("[" + added.name + "]");
         sections_.push_back(std::move(added));
         sectionIndex_.try_emplace(foldCase(sections_.back().name), sections_.size() - 1);
         section = &sections_.back();
@@ -171,6 +227,7 @@ void IniDocument::set(std::string_view sectionName, std::string_view keyName,
             return;
         line.value = std::move(value);
         line.text = line.key + "=" + line.value;
+        line.changed = true;
         return;
     }
     // A new key goes after the last non-blank line, before the blank lines
@@ -178,7 +235,9 @@ void IniDocument::set(std::string_view sectionName, std::string_view keyName,
     std::size_t at = section->lines.size();
     while (at > 0 && isBlankLine(section->lines[at - 1].text))
         --at;
-    Line line{key + "=" + value, key, value};
+    Line line = newLine(key + "=" + value);
+    line.key = key;
+    line.value = value;
     section->lines.insert(section->lines.begin() + static_cast<std::ptrdiff_t>(at),
                           std::move(line));
     if (at + 1 == section->lines.size()) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace tallyclock {
@@ -30,24 +31,33 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// A profile reached through a symbolic link is replaced at its target, so the
-// link stays.
-std::string resolvedTarget(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_symlink(path, ec)) {
-        auto target = std::filesystem::canonical(path, ec);
-        if (!ec)
-            return target.string();
-    }
-    return path;
-}
-
-void ensureParentFolder(const std::string& path) {
+int ensureParentFolder(const std::string& path) {
     std::error_code ec;
     auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty())
         std::filesystem::create_directories(parent, ec);
+    return ec.value();
 }
+
+std::string parentFolder(const std::string& path) {
+    auto parent = std::filesystem::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
 
 }  // namespace
 
@@ -58,15 +68,48 @@ std::optional<FileIdentity> fileIdentity(const std::string& path) {
     return identityOf(st);
 }
 
-std::optional<FileContents> readWholeFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
+std::string profileTarget(const std::string& path) {
+    std::filesystem::path current(path);
+    std::error_code ec;
+    // As many links as the system follows itself.
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(current, ec); ++hops) {
+        std::filesystem::path next = std::filesystem::read_symlink(current, ec);
+        if (ec)
+            break;
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    return current.lexically_normal().string();
+}
+
+FileContents readProfileFile(const std::string& path) {
     FileContents contents;
     struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
-        return std::nullopt;
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) {
+            contents.kind = FileContents::Kind::Unreadable;
+            contents.error = errno;
+        }
+        return contents;
+    }
+    contents.identity = identityOf(st);
+    if (!S_ISREG(st.st_mode)) {
+        // Not even opened: opening a FIFO or a device can block or act.
+        contents.kind = FileContents::Kind::NotRegular;
+        contents.directory = S_ISDIR(st.st_mode);
+        return contents;
+    }
+    // Without blocking, and looked at again once open: the name may have
+    // been given to something else in between.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        contents.kind = FileContents::Kind::Unreadable;
+        contents.error = errno;
+        return contents;
+    }
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        contents.kind = FileContents::Kind::NotRegular;
+        contents.directory = S_ISDIR(st.st_mode);
+        return contents;
     }
     contents.identity = identityOf(st);
     contents.bytes.resize(static_cast<std::size_t>(st.st_size));
@@ -74,30 +117,56 @@ std::optional<FileContents> readWholeFile(const std::string& path) {
     for (;;) {
         if (used == contents.bytes.size())
             contents.bytes.resize(used + 4096);
-        ssize_t n = ::read(fd, contents.bytes.data() + used, contents.bytes.size() - used);
+        ssize_t n = ::read(fd.get(), contents.bytes.data() + used, contents.bytes.size() - used);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
+            contents.kind = FileContents::Kind::Unreadable;
+            contents.error = errno;
+            contents.bytes.clear();
+            return contents;
         }
         if (n == 0)
             break;
         used += static_cast<std::size_t>(n);
     }
     contents.bytes.resize(used);
-    ::close(fd);
+    contents.kind = FileContents::Kind::Regular;
     return contents;
 }
 
+WriteAccess profileWriteAccess(const std::string& path) {
+    const std::string target = profileTarget(path);
+    struct stat st;
+    if (::stat(target.c_str(), &st) != 0) {
+        // No file yet: only a read-only file system says no beforehand; any
+        // other obstacle is a failed write.
+        if (::access(parentFolder(target).c_str(), W_OK) != 0 && errno == EROFS)
+            return WriteAccess::ReadOnly;
+        return WriteAccess::Writable;
+    }
+    if (!S_ISREG(st.st_mode))
+        return WriteAccess::NotRegular;
+    // No write bit at all is a frozen file, for root as well.
+    if ((st.st_mode & 0222) == 0)
+        return WriteAccess::ReadOnly;
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EPERM || errno == EROFS))
+        return WriteAccess::ReadOnly;
+    return WriteAccess::Writable;
+}
+
 ProfileLock::ProfileLock(const std::string& profilePath) {
-    std::string lockPath = resolvedTarget(profilePath) + ".lock";
+    std::string lockPath = profileTarget(profilePath) + ".lock";
     ensureParentFolder(lockPath);
     fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0)
+    if (fd_ < 0) {
+        error_ = errno;
         return;
+    }
     while (::flock(fd_, LOCK_EX) != 0) {
         if (errno != EINTR) {
+            error_ = errno;
             ::close(fd_);
             fd_ = -1;
             return;
@@ -110,36 +179,70 @@ ProfileLock::~ProfileLock() {
         ::close(fd_);  // closing releases the lock
 }
 
-std::optional<FileIdentity> replaceFileAtomically(const std::string& path, std::string_view bytes) {
-    std::string target = resolvedTarget(path);
-    ensureParentFolder(target);
+WriteResult replaceFileAtomically(const std::string& path, std::string_view bytes) {
+    const std::string target = profileTarget(path);
+    if (int error = ensureParentFolder(target))
+        return {std::nullopt, error};
     // Callers hold the profile lock, so one fixed name beside the file is
     // enough, and a writer killed half-way leaves nothing that piles up.
-    std::string temp = target + ".new";
+    const std::string temp = target + ".new";
     mode_t mode = 0644;
     struct stat old;
-    if (::stat(target.c_str(), &old) == 0)
+    if (::stat(target.c_str(), &old) == 0) {
+        if (!S_ISREG(old.st_mode))
+            return {std::nullopt, EINVAL};
         mode = old.st_mode & 07777;
+    }
 
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        return std::nullopt;
+        return {std::nullopt, errno};
     struct stat st;
-    bool ok =
-        writeAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0 && ::fstat(fd, &st) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+    int error = 0;
+    if (!writeAll(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0 ||
+        ::fstat(fd, &st) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
         ::unlink(temp.c_str());
-        return std::nullopt;
+        return {std::nullopt, error};
     }
     // Make the rename itself durable.
-    auto parent = std::filesystem::path(target).parent_path();
-    int dirFd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dirFd = ::open(parentFolder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
-    return identityOf(st);
+    return {identityOf(st), 0};
+}
+
+std::string fileErrorReason(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            return "ディスクの空きが足りません";
+        case EIO:
+            return "入出力エラーが起きました";
+        case EACCES:
+        case EPERM:
+            return "アクセスが許可されていません";
+        case EROFS:
+            return "読み取り専用の場所です";
+        case ENOENT:
+        case ENOTDIR:
+            return "フォルダがありません";
+        case EISDIR:
+            return "ファイルの場所がフォルダです";
+        case ELOOP:
+            return "シンボリックリンクが循環しています";
+        case ENAMETOOLONG:
+            return "パスが長すぎます";
+        default:
+            return std::strerror(error);
+    }
 }
 
 }  // namespace tallyclock

@@ -20,16 +20,37 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
-// The identity of the file at path; nothing when there is no such file.
+// The identity of the file at path (through symbolic links); nothing when
+// there is no such file or it cannot be reached.
 std::optional<FileIdentity> fileIdentity(const std::string& path);
 
-// Reads the whole file with the identity of what was read; nothing when the
-// file cannot be opened.
+// The path a profile is written at: the end of its chain of symbolic links
+// (also when that end does not exist yet), so the links stay.
+std::string profileTarget(const std::string& path);
+
+// Only a regular file is ever read or replaced: a device, a FIFO, a socket or
+// a directory in the profile's place reads as empty without blocking.
 struct FileContents {
+    enum class Kind {
+        Missing,     // no such file: reads as empty, the first write creates it
+        Regular,     // bytes holds the whole file
+        NotRegular,  // device, FIFO, socket or directory
+        Unreadable,  // present but not readable (error tells why)
+    };
+    Kind kind = Kind::Missing;
     std::string bytes;
     FileIdentity identity;
+    bool directory = false;
+    int error = 0;
 };
-std::optional<FileContents> readWholeFile(const std::string& path);
+FileContents readProfileFile(const std::string& path);
+
+// Whether a write may replace the profile. Read-only is the user's choice
+// (no write permission bit at all, a file the user may not write, or a
+// read-only file system) and is respected without a word; so is a profile
+// that is not a regular file.
+enum class WriteAccess { Writable, ReadOnly, NotRegular };
+WriteAccess profileWriteAccess(const std::string& path);
 
 // Serialises read-modify-write cycles between processes: an exclusive
 // advisory lock on a file beside the profile, held while the object lives.
@@ -40,15 +61,24 @@ class ProfileLock {
     ProfileLock(const ProfileLock&) = delete;
     ProfileLock& operator=(const ProfileLock&) = delete;
     bool held() const { return fd_ >= 0; }
+    int error() const { return error_; }
 
   private:
     int fd_ = -1;
+    int error_ = 0;
 };
 
-// Writes bytes to a file beside path, flushes it and renames it over path, so
-// the file at path is always either the old or the new one. Creates missing
-// parent folders. Returns the identity of the new file, nothing on failure
-// (and then path is untouched).
-std::optional<FileIdentity> replaceFileAtomically(const std::string& path, std::string_view bytes);
+// Writes bytes to a file beside path's target, flushes it and renames it
+// over the target, so the file is always either the old or the new one.
+// Creates missing parent folders. Gives the identity of the new file, or the
+// errno of the failure (and then the file is untouched).
+struct WriteResult {
+    std::optional<FileIdentity> identity;
+    int error = 0;
+};
+WriteResult replaceFileAtomically(const std::string& path, std::string_view bytes);
+
+// A short Japanese reason for an errno, for the messages about the profile.
+std::string fileErrorReason(int error);
 
 }  // namespace tallyclock

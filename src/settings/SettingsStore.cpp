@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SettingsStore.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <iterator>
 
 #include "Text.h"
 #include "TextHelpers.h"
@@ -24,23 +26,62 @@ SettingsStore::SettingsStore(std::string filePath, std::string_view defaultSecti
 
 SettingsStore::~SettingsStore() = default;
 
+void SettingsStore::setProblemReporter(ProblemReporter* reporter) {
+    reporter_ = reporter;
+    if (!reporter_)
+        return;
+    std::vector<std::string> lines = std::move(undelivered_);
+    undelivered_.clear();
+    for (const std::string& line : lines)
+        reporter_->reportProblem(line);
+}
+
+void SettingsStore::report(std::string line) const {
+    if (reporter_) {
+        reporter_->reportProblem(line);
+    } else {
+        undelivered_.push_back(std::move(line));
+    }
+}
+
+void SettingsStore::reportWriteFailure(const std::string& reason) const {
+    report("設定を保存できませんでした。 " + filePath_ + ": " + reason);
+}
+
 void SettingsStore::refresh() const {
     std::optional<FileIdentity> now = fileIdentity(filePath_);
-    if (cache_ && cache_->identity == now)
+    if (cache_ && !cache_->unreadable && cache_->identity == now)
         return;
+    FileContents contents = readProfileFile(filePath_);
     Cache fresh;
-    if (now) {
-        if (auto contents = readWholeFile(filePath_)) {
-            DecodedText decoded = decodeProfileBytes(contents->bytes);
-            fresh.document = IniDocument::parse(decoded.text);
-            fresh.encoding = decoded.encoding;
-            fresh.identity = contents->identity;
-        } else {
-            // Present but unreadable: read as empty, look again next time.
-            fresh.identity = FileIdentity{};
+    int readError = 0;
+    switch (contents.kind) {
+        case FileContents::Kind::Missing:
+            break;
+        case FileContents::Kind::Regular:
+            fresh.document = IniDocument::parse(contents.bytes);
+            fresh.identity = contents.identity;
+            break;
+        case FileContents::Kind::NotRegular:
+            // Read as empty. A device or FIFO is somebody's choice (a link to
+            // /dev/null keeps nothing); a folder is a mistake worth a word.
+            fresh.identity = contents.identity;
+            fresh.notRegular = true;
+            if (contents.directory)
+                readError = EISDIR;
+            break;
+        case FileContents::Kind::Unreadable:
+            // Read as empty, look again next time, never overwrite.
             fresh.unreadable = true;
-        }
+            readError = contents.error;
+            break;
     }
+    if (readError != 0 && !readProblemReported_) {
+        readProblemReported_ = true;
+        report("設定を読み込めませんでした。 " + filePath_ + ": " + fileErrorReason(readError));
+    }
+    for (const Change& change : unsaved_)
+        apply(fresh.document, change);
     cache_ = std::move(fresh);
 }
 
@@ -54,6 +95,13 @@ std::string_view SettingsStore::sectionOr(std::string_view section) const {
     return section.empty() ? std::string_view(currentSection_) : section;
 }
 
+std::optional<std::string> SettingsStore::textRefusal(std::string_view text) const {
+    const IniDocument& doc = document();
+    if (auto character = doc.unencodableCharacter(text))
+        return unencodableMessage(*character, doc.encoding());
+    return std::nullopt;
+}
+
 std::string SettingsStore::rawRead(std::string_view section, std::string_view key,
                                    std::string_view defaultText, std::size_t bufferSize) const {
     if (bufferSize == 0)
@@ -64,29 +112,44 @@ std::string SettingsStore::rawRead(std::string_view section, std::string_view ke
     return result;
 }
 
-template <typename Change>
-void SettingsStore::modify(Change&& change) {
+void SettingsStore::apply(IniDocument& document, const Change& change) {
+    switch (change.kind) {
+        case Change::Kind::Set:
+            document.set(change.section, change.key, change.value);
+            break;
+        case Change::Kind::Remove:
+            document.remove(change.section, change.key);
+            break;
+        case Change::Kind::RemoveSection:
+            document.removeSection(change.section);
+            break;
+    }
+}
+
+void SettingsStore::modify(Change change) {
     WriteBatch batch(*this);
-    change(cache_->document);
-    batchDirty_ = true;
+    apply(cache_->document, change);
+    batchChanges_.push_back(std::move(change));
 }
 
 void SettingsStore::rawWrite(std::string_view section, std::string_view key,
                              std::optional<std::string_view> text) {
-    modify([&](IniDocument& doc) {
-        if (text) {
-            doc.set(section, key, *text);
-        } else {
-            doc.remove(section, key);
-        }
-    });
+    if (text) {
+        modify({Change::Kind::Set, std::string(section), std::string(key), std::string(*text)});
+    } else {
+        modify({Change::Kind::Remove, std::string(section), std::string(key), {}});
+    }
 }
 
 void SettingsStore::beginBatch() {
     if (batchDepth_++ > 0)
         return;
-    batchLock_ = std::make_unique<ProfileLock>(filePath_);
-    batchDirty_ = false;
+    batchChanges_.clear();
+    // A profile that is never replaced gets no lock file beside it either
+    // (no /dev/null.lock).
+    batchAccess_ = profileWriteAccess(filePath_);
+    if (batchAccess_ == WriteAccess::Writable)
+        batchLock_ = std::make_unique<ProfileLock>(filePath_);
     // Under the lock, so another process's last write is part of ours.
     refresh();
 }
@@ -94,24 +157,35 @@ void SettingsStore::beginBatch() {
 void SettingsStore::endBatch() {
     if (--batchDepth_ > 0)
         return;
-    if (batchDirty_) {
-        std::optional<FileIdentity> written;
-        if (batchLock_->held() && !cache_->unreadable) {
-            TextEncoding encoding = cache_->encoding;
-            std::string bytes = encodeProfileText(cache_->document.serialize(), encoding);
-            written = replaceFileAtomically(filePath_, bytes);
-            if (written)
-                cache_->encoding = encoding;
-        }
-        if (written) {
-            cache_->identity = written;
-        } else {
-            // Nothing reached the file: forget the changed copy.
-            cache_.reset();
-        }
+    std::unique_ptr<ProfileLock> lock = std::move(batchLock_);
+    std::vector<Change> changes = std::move(batchChanges_);
+    batchChanges_.clear();
+    if (changes.empty())
+        return;
+    if (auto character = cache_->document.unencodableCharacter()) {
+        // Could never be written: nothing of it is kept, and the file is not
+        // re-encoded. The dialogs refuse such texts before they get here.
+        reportWriteFailure(unencodableMessage(*character, cache_->document.encoding()));
+        unsaved_.clear();
+        cache_.reset();
+        return;
     }
-    batchDirty_ = false;
-    batchLock_.reset();
+    unsaved_.insert(unsaved_.end(), std::make_move_iterator(changes.begin()),
+                    std::make_move_iterator(changes.end()));
+    if (cache_->unreadable || cache_->notRegular || batchAccess_ != WriteAccess::Writable)
+        return;  // kept in memory only, as the user wanted
+    if (!lock || !lock->held()) {
+        reportWriteFailure("ロックを取得できません (" + fileErrorReason(lock ? lock->error() : 0) +
+                           ")");
+        return;
+    }
+    WriteResult written = replaceFileAtomically(filePath_, cache_->document.serialize());
+    if (!written.identity) {
+        reportWriteFailure(fileErrorReason(written.error));
+        return;
+    }
+    cache_->identity = written.identity;
+    unsaved_.clear();
 }
 
 SettingsStore::WriteBatch::WriteBatch(SettingsStore& store) : store_(store) {
@@ -185,8 +259,7 @@ void SettingsStore::writeColor(std::string_view key, std::int32_t color, std::st
 }
 
 void SettingsStore::removeSection(std::string_view section) {
-    std::string name(sectionOr(section));
-    modify([&](IniDocument& doc) { doc.removeSection(name); });
+    modify({Change::Kind::RemoveSection, std::string(sectionOr(section)), {}, {}});
 }
 
 }  // namespace tallyclock

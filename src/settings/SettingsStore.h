@@ -8,17 +8,24 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "IniDocument.h"
+#include "ProblemReporter.h"
 #include "ProfileFile.h"
-#include "TextEncoding.h"
 
 namespace tallyclock {
 
 // The program's one persistent key/value store over the profile file. Every
 // read sees the file as it is now (a parsed copy is reused only while the
-// file is unchanged); every write reaches the file at once, atomically. No
-// operation reports failure: reads yield their default, writes that cannot be
-// made change nothing.
+// file is unchanged); every write reaches the file at once, atomically.
+//
+// Reads that fail yield their defaults. A profile the user made read-only,
+// or one that is not a regular file (a link to /dev/null), is never
+// replaced, without a word; a profile that cannot be read is reported once
+// and never written. A write that fails otherwise is reported to the
+// ProblemReporter. In every such case the store keeps the writes in memory
+// (reads see them), and the next write that succeeds stores them as well.
 //
 // An operation given no section (an empty section name) uses the current
 // section: "Default", or the section that the key Section of "Default" names.
@@ -32,6 +39,14 @@ class SettingsStore {
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     const std::string& filePath() const { return filePath_; }
+
+    // Problems found before a reporter is set (reading the profile at
+    // start-up) are handed to it when it is set. Null stops reporting.
+    void setProblemReporter(ProblemReporter* reporter);
+
+    // The refusal to show when text cannot be stored in the profile's
+    // encoding (an emoji in a Shift-JIS profile); nothing when it can.
+    std::optional<std::string> textRefusal(std::string_view text) const;
     const std::string& currentSection() const { return currentSection_; }
 
     // The stored text, or the default when the section or key is absent, cut
@@ -94,25 +109,40 @@ class SettingsStore {
     struct Cache {
         IniDocument document;
         std::optional<FileIdentity> identity;  // none: there was no file
-        TextEncoding encoding = TextEncoding::Utf8;
-        bool unreadable = false;  // present but not readable: never overwritten
+        bool unreadable = false;               // present but not readable: never written
+        bool notRegular = false;  // a device, FIFO, socket or directory: never replaced
+    };
+    // One change, kept until it reaches the file so that it can be made again
+    // on a newer version of the file.
+    struct Change {
+        enum class Kind { Set, Remove, RemoveSection } kind;
+        std::string section;
+        std::string key;
+        std::string value;
     };
 
     const IniDocument& document() const;
     void refresh() const;
     std::string_view sectionOr(std::string_view section) const;
-    template <typename Change>
-    void modify(Change&& change);
+    void modify(Change change);
+    static void apply(IniDocument& document, const Change& change);
     void beginBatch();
     void endBatch();
+    void report(std::string line) const;
+    void reportWriteFailure(const std::string& reason) const;
 
     std::string filePath_;
     std::string currentSection_;
     mutable std::optional<Cache> cache_;
     mutable int snapshotDepth_ = 0;
     int batchDepth_ = 0;
-    bool batchDirty_ = false;
+    std::vector<Change> batchChanges_;
+    std::vector<Change> unsaved_;  // made in memory, not yet in the file
+    WriteAccess batchAccess_ = WriteAccess::Writable;
     std::unique_ptr<ProfileLock> batchLock_;
+    ProblemReporter* reporter_ = nullptr;
+    mutable std::vector<std::string> undelivered_;
+    mutable bool readProblemReported_ = false;
 };
 
 }  // namespace tallyclock

@@ -1,59 +1,111 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextEncoding.h"
 
+#include <cstdio>
+
 #include "Text.h"
 
 namespace tallyclock {
 
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
+bool isAscii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+std::string_view lineAt(std::string_view bytes, std::size_t& pos) {
+    std::size_t end = bytes.find('\n', pos);
+    if (end == std::string_view::npos)
+        end = bytes.size();
+    std::string_view line = bytes.substr(pos, end - pos);
+    pos = end + 1;
+    return line;
+}
 
 }  // namespace
 
-std::string cp932ToUtf8(std::string_view bytes) {
-    TextConverter converter("UTF-8", "CP932");
-    std::string kept = converter.convert(bytes, OnInvalid::KeepByte).value_or(std::string());
-    // Each byte that is not CP932 becomes U+FFFD.
-    std::string out;
-    for (std::size_t pos = 0; pos < kept.size();) {
-        Utf8Char c = decodeUtf8(kept, pos);
-        appendUtf8(out, c.codePoint);
+struct LineCodec::Converters {
+    TextConverter fromCp932{"UTF-8", "CP932"};
+    TextConverter toCp932{"CP932", "UTF-8"};
+};
+
+TextEncoding detectProfileEncoding(std::string_view bytes) {
+    TextConverter fromCp932("UTF-8", "CP932");
+    std::size_t utf8Lines = 0;
+    std::size_t cp932Lines = 0;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        std::string_view line = lineAt(bytes, pos);
+        if (isAscii(line))
+            continue;
+        if (isValidUtf8(line)) {
+            ++utf8Lines;
+        } else if (fromCp932.convert(line, OnInvalid::Fail)) {
+            ++cp932Lines;
+        }
+    }
+    return cp932Lines > utf8Lines ? TextEncoding::Cp932 : TextEncoding::Utf8;
+}
+
+LineCodec::LineCodec(TextEncoding encoding)
+    : encoding_(encoding), converters_(std::make_unique<Converters>()) {}
+
+LineCodec::~LineCodec() = default;
+
+std::string LineCodec::decode(std::string_view raw) const {
+    if (isAscii(raw))
+        return std::string(raw);
+    const TextConverter& fromCp932 = converters_->fromCp932;
+    if (encoding_ == TextEncoding::Utf8) {
+        if (isValidUtf8(raw))
+            return std::string(raw);
+        if (auto text = fromCp932.convert(raw, OnInvalid::Fail))
+            return *std::move(text);
+        return std::string(raw);
+    }
+    if (auto text = fromCp932.convert(raw, OnInvalid::Fail))
+        return *std::move(text);
+    if (isValidUtf8(raw))
+        return std::string(raw);
+    return fromCp932.convert(raw, OnInvalid::KeepByte).value_or(std::string(raw));
+}
+
+std::optional<std::string> LineCodec::encode(std::string_view text) const {
+    if (encoding_ == TextEncoding::Utf8 || isAscii(text))
+        return std::string(text);
+    const TextConverter& toCp932 = converters_->toCp932;
+    if (auto bytes = toCp932.convert(text, OnInvalid::Fail))
+        return bytes;
+    if (firstUnencodable(text))
+        return std::nullopt;
+    // Only bytes kept from the file are left over: they go back as they were.
+    return toCp932.convert(text, OnInvalid::KeepByte);
+}
+
+std::optional<char32_t> LineCodec::firstUnencodable(std::string_view text) const {
+    if (encoding_ == TextEncoding::Utf8)
+        return std::nullopt;
+    for (std::size_t pos = 0; pos < text.size();) {
+        Utf8Char c = decodeUtf8(text, pos);
+        if (c.valid && c.codePoint >= 0x80 &&
+            !converters_->toCp932.convert(text.substr(pos, c.length), OnInvalid::Fail))
+            return c.codePoint;
         pos += c.length;
     }
-    return out;
+    return std::nullopt;
 }
 
-std::optional<std::string> utf8ToCp932(std::string_view text) {
-    return TextConverter("CP932", "UTF-8").convert(text, OnInvalid::Fail);
-}
-
-DecodedText decodeProfileBytes(std::string_view bytes) {
-    if (bytes.starts_with(kBom)) {
-        bytes.remove_prefix(kBom.size());
-        if (isValidUtf8(bytes))
-            return {std::string(bytes), TextEncoding::Utf8WithBom};
-        // A mark before bytes that are not UTF-8: trust the bytes.
-        return {cp932ToUtf8(bytes), TextEncoding::Cp932};
-    }
-    if (isValidUtf8(bytes))
-        return {std::string(bytes), TextEncoding::Utf8};
-    return {cp932ToUtf8(bytes), TextEncoding::Cp932};
-}
-
-std::string encodeProfileText(std::string_view text, TextEncoding& encoding) {
-    switch (encoding) {
-        case TextEncoding::Utf8WithBom:
-            return std::string(kBom) + std::string(text);
-        case TextEncoding::Cp932:
-            if (auto converted = utf8ToCp932(text))
-                return *std::move(converted);
-            encoding = TextEncoding::Utf8;
-            return std::string(text);
-        case TextEncoding::Utf8:
-            break;
-    }
-    return std::string(text);
+std::string unencodableMessage(char32_t character, TextEncoding encoding) {
+    std::string shown;
+    appendUtf8(shown, character);
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
+    const char* name = encoding == TextEncoding::Cp932 ? "Shift_JIS (CP932)" : "UTF-8";
+    return "「" + shown + "」(" + code + ") は設定ファイルの文字コード " + name +
+           " で保存できません。";
 }
 
 }  // namespace tallyclock

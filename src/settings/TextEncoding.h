@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,23 +9,51 @@
 namespace tallyclock {
 
 // Profiles written by the Windows program are Shift-JIS (CP932); ours are UTF-8.
-enum class TextEncoding { Utf8, Utf8WithBom, Cp932 };
+enum class TextEncoding { Utf8, Cp932 };
 
-// CP932 to UTF-8. A byte sequence that is not CP932 becomes U+FFFD.
-std::string cp932ToUtf8(std::string_view bytes);
+// The encoding of a profile: the one that most of its non-ASCII lines are in.
+// A line counts for UTF-8 when it is valid UTF-8 (a strong sign: other text
+// rarely is), else for CP932 when CP932 reads it whole; a line that neither
+// reads counts for none, so a stray byte never decides the file. Ties and
+// files of ASCII alone are UTF-8.
+TextEncoding detectProfileEncoding(std::string_view bytes);
 
-// UTF-8 to CP932; nothing when a character has no CP932 form.
-std::optional<std::string> utf8ToCp932(std::string_view text);
+// Reads and writes the lines of a profile in its encoding. The program never
+// re-encodes a file as a whole: lines it does not change are written back as
+// they were read (see IniDocument), and the lines it writes are in the file's
+// encoding, so they always read back the same.
+class LineCodec {
+  public:
+    explicit LineCodec(TextEncoding encoding);
+    ~LineCodec();
+    LineCodec(const LineCodec&) = delete;
+    LineCodec& operator=(const LineCodec&) = delete;
 
-// The file's bytes as UTF-8 text, and the encoding to write it back in.
-struct DecodedText {
-    std::string text;
-    TextEncoding encoding = TextEncoding::Utf8;
+    TextEncoding encoding() const { return encoding_; }
+
+    // A line's text, UTF-8: read in the file's encoding, else in the other
+    // one when that reads it whole (a Shift-JIS line the Windows program put
+    // into a UTF-8 file), else in the file's encoding with every byte that
+    // does not decode kept as it is (it shows as U+FFFD wherever it is
+    // displayed, and is written back unchanged).
+    std::string decode(std::string_view raw) const;
+
+    // A new or changed line in the file's encoding; the bytes kept by decode
+    // are written as they were. Nothing when a character has no form in the
+    // encoding.
+    std::optional<std::string> encode(std::string_view text) const;
+
+    // The first character of text that the encoding cannot hold.
+    std::optional<char32_t> firstUnencodable(std::string_view text) const;
+
+  private:
+    struct Converters;
+    TextEncoding encoding_;
+    std::unique_ptr<Converters> converters_;
 };
-DecodedText decodeProfileBytes(std::string_view bytes);
 
-// Text in the given encoding. A text that CP932 cannot hold is written as
-// UTF-8 rather than losing characters; `encoding` tells what was used.
-std::string encodeProfileText(std::string_view text, TextEncoding& encoding);
+// The refusal shown where the user enters a text that the profile's encoding
+// cannot hold: names the character and the encoding.
+std::string unencodableMessage(char32_t character, TextEncoding encoding);
 
 }  // namespace tallyclock

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "settings/IniDocument.h"
 #include "settings/SettingsStore.h"
 #include "settings/Text.h"
@@ -134,15 +136,6 @@ TEST(SettingsStore, Cp932ProfileStaysCp932) {
               "Type=2\r\n");
 }
 
-TEST(SettingsStore, TextThatCp932CannotHoldSwitchesTheFileToUtf8) {
-    TempProfile profile;
-    profile.write("[Default]\nName0=\x82\xa8\x92\x83\n");
-    SettingsStore store(profile.path());
-    store.writeText("Name1", "🍵");
-    EXPECT_EQ(profile.read(), "[Default]\nName0=お茶\nName1=🍵\n");
-    EXPECT_EQ(store.readText("Name1", "", 64), "🍵");
-}
-
 TEST(SettingsStore, ByteOrderMarkIsAcceptedAndKept) {
     TempProfile profile;
     profile.write("\xEF\xBB\xBF[Default]\nName0=お茶\n");
@@ -152,11 +145,114 @@ TEST(SettingsStore, ByteOrderMarkIsAcceptedAndKept) {
     EXPECT_EQ(profile.read(), "\xEF\xBB\xBF[Default]\nName0=お茶\nName1=紅茶\n");
 }
 
-TEST(TextEncoding, Detection) {
-    EXPECT_EQ(decodeProfileBytes("plain").encoding, TextEncoding::Utf8);
-    EXPECT_EQ(decodeProfileBytes("お茶").encoding, TextEncoding::Utf8);
-    EXPECT_EQ(decodeProfileBytes("\x82\xa8\x92\x83").encoding, TextEncoding::Cp932);
+TEST(TextEncoding, DetectionByMostLines) {
+    EXPECT_EQ(detectProfileEncoding("plain"), TextEncoding::Utf8);
+    EXPECT_EQ(detectProfileEncoding("お茶"), TextEncoding::Utf8);
+    EXPECT_EQ(detectProfileEncoding("\x82\xa8\x92\x83"), TextEncoding::Cp932);
+    // A stray byte that neither reads does not count.
+    EXPECT_EQ(detectProfileEncoding("a=caf\xe9\nb=お茶\n"), TextEncoding::Utf8);
+    // Two Shift-JIS lines outweigh one UTF-8 line.
+    EXPECT_EQ(detectProfileEncoding("a=\x82\xa8\nb=お茶\nc=\x92\x83\n"), TextEncoding::Cp932);
     EXPECT_FALSE(isValidUtf8("\xED\xA0\x80"));  // a surrogate
     EXPECT_FALSE(isValidUtf8("\xC0\xAF"));      // overlong
     EXPECT_FALSE(isValidUtf8("\xE3\x81"));      // cut short
+}
+
+TEST(IniDocument, EveryFileIsWrittenBackByteForByte) {
+    const std::string files[] = {
+        "",
+        "no line break at the end",
+        "[A]\nK=v",
+        "[A]\r\nK=v\nL=w\r\r\n\r",
+        "\xEF\xBB\xBF[A]\nK=v\n",
+        "[A]\nBad=caf\xe9\nK=\x82\xa8\x92\x83\n",
+        std::string("[A]\nNul=a\0b\n", 12),
+    };
+    for (const std::string& file : files) {
+        EXPECT_EQ(IniDocument::parse(file).serialize(), file) << file;
+        // A key added after a last line without a line break starts a line of its own.
+        IniDocument doc = IniDocument::parse(file);
+        doc.set("A", "New", "1");
+        const std::string* added = IniDocument::parse(doc.serialize()).find("A", "New");
+        ASSERT_NE(added, nullptr) << file;
+        EXPECT_EQ(*added, "1");
+    }
+}
+
+// A UTF-8 profile with one stray byte stays UTF-8: the Japanese names read
+// right, the stray byte is kept, and a rewrite changes only what was written.
+TEST(SettingsStore, StrayByteKeepsTheRestOfTheFileUtf8) {
+    const std::string file =
+        "[Default]\nName0=お茶\nName1=休憩\nRMin=分\n\n[Bad]\nBad=caf\xe9\n\n[お茶]\nType=2\n";
+    TempProfile profile;
+    profile.write(file);
+    {
+        SettingsStore store(profile.path());
+        EXPECT_EQ(store.readText("Name0", "", 64), "お茶");
+        EXPECT_EQ(store.readText("Name1", "", 64), "休憩");
+        EXPECT_EQ(store.readText("Bad", "", 64, "Bad"), "caf\xe9");
+        EXPECT_EQ(store.readInt("Type", "0", 0, 2, "お茶"), 2);
+        store.writeText("Save", "1");
+        store.writeText("RSec", "秒");
+    }
+    EXPECT_EQ(
+        profile.read(),
+        "[Default]\nName0=お茶\nName1=休憩\nRMin=分\nSave=1\nRSec=秒\n\n[Bad]\nBad=caf\xe9\n\n"
+        "[お茶]\nType=2\n");
+}
+
+TEST(SettingsStore, LineInTheOtherEncodingRoundTripsByteForByte) {
+    // お茶 in Shift-JIS, and in UTF-8.
+    const std::string sjis = "\x82\xa8\x92\x83";
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string written;  // RSec=秒 in the file's encoding
+    };
+    const Case cases[] = {
+        {"Shift-JIS file, one UTF-8 line",
+         "[Default]\r\nName0=" + sjis + "\r\nName1=紅茶\r\nRMin=\x95\xaa\r\n", "RSec=\x95\x62\r\n"},
+        {"UTF-8 file, one Shift-JIS line", "[Default]\nName0=" + sjis + "\nName1=紅茶\nRMin=分\n",
+         "RSec=秒\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProfile profile;
+        profile.write(c.file);
+        SettingsStore store(profile.path());
+        EXPECT_EQ(store.readText("Name0", "", 64), "お茶");
+        store.writeText("RSec", "秒");
+        EXPECT_EQ(profile.read(), c.file + c.written);
+        EXPECT_EQ(SettingsStore(profile.path()).readText("RSec", "", 64), "秒");
+    }
+}
+
+// An emoji in a Shift-JIS profile: refused with the character and the
+// encoding named, and nothing of the write reaches the file.
+TEST(SettingsStore, TextTheEncodingCannotHoldIsRefused) {
+    struct RecordingReporter : ProblemReporter {
+        std::vector<std::string> lines;
+        void reportProblem(const std::string& line) override { lines.push_back(line); }
+    } reporter;
+    const std::string file = "[Default]\nName0=\x82\xa8\x92\x83\n";
+    TempProfile profile;
+    profile.write(file);
+    SettingsStore store(profile.path());
+    store.setProblemReporter(&reporter);
+    EXPECT_EQ(store.textRefusal("紅茶"), std::nullopt);
+    EXPECT_EQ(store.textRefusal("お茶🍵"),
+              "「🍵」(U+1F375) は設定ファイルの文字コード Shift_JIS (CP932) で保存できません。");
+    {
+        SettingsStore::WriteBatch batch(store);
+        store.writeText("Name1", "紅茶");
+        store.writeText("Name2", "🍵");
+    }
+    EXPECT_EQ(profile.read(), file);
+    EXPECT_EQ(store.readText("Name1", "", 64), "");
+    ASSERT_EQ(reporter.lines.size(), 1u);
+    EXPECT_NE(reporter.lines[0].find("🍵"), std::string::npos);
+    // A UTF-8 profile holds everything.
+    TempProfile utf8;
+    utf8.write("[Default]\nName0=お茶\n");
+    EXPECT_EQ(SettingsStore(utf8.path()).textRefusal("🍵"), std::nullopt);
 }

@@ -149,38 +149,6 @@ TEST(SettingsStore, UnchangedFileIdentityReusesTheParsedCopy) {
     EXPECT_EQ(store.readInt("Int", "200", 100, 600000), 400);
 }
 
-TEST(SettingsStore, WriteThatCannotBeMadeChangesNothing) {
-    if (::geteuid() == 0) {
-        // root writes into read-only folders; use a path whose folder is a file instead.
-        TempProfile profile;
-        std::string blocker = profile.dir() + "/file";
-        std::ofstream(blocker) << "x";
-        SettingsStore store(blocker + "/tallyclock.ini");
-        store.writeInt("Int", 300);
-        EXPECT_EQ(store.readInt("Int", "200", 100, 600000), 200);
-        return;
-    }
-    TempProfile profile;
-    profile.write("[Default]\nInt=300\n");
-    ::chmod(profile.dir().c_str(), 0555);
-    SettingsStore store(profile.path());
-    store.writeInt("Int", 500);
-    EXPECT_EQ(store.readInt("Int", "200", 100, 600000), 300);
-    EXPECT_EQ(profile.read(), "[Default]\nInt=300\n");
-}
-
-TEST(SettingsStore, UnreadableProfileIsNeverOverwritten) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
-    TempProfile profile;
-    profile.write("[Default]\nInt=300\n");
-    ::chmod(profile.path().c_str(), 0);
-    SettingsStore store(profile.path());
-    store.writeInt("Top", 1);
-    ::chmod(profile.path().c_str(), 0644);
-    EXPECT_EQ(profile.read(), "[Default]\nInt=300\n");
-}
-
 TEST(SettingsStore, BatchMakesOneReplacementAndReadsItsOwnWrites) {
     TempProfile profile;
     SettingsStore store(profile.path());

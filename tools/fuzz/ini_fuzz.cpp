@@ -39,10 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         section = input.substr(cut, 4);
         value = input.substr(cut + 4);
     }
-    DecodedText decoded = decodeProfileBytes(file);
-    IniDocument doc = IniDocument::parse(decoded.text);
-    std::string once = doc.serialize();
-    check(IniDocument::parse(once).serialize() == once);
+    IniDocument doc = IniDocument::parse(file);
+    check(doc.serialize() == file);
 
     doc.set(section, "Key1", value);
     IniDocument reread = IniDocument::parse(doc.serialize());
@@ -51,9 +49,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reread.removeSection(section);
     check(IniDocument::parse(reread.serialize()).find(section, "Key1") == nullptr);
 
-    TextEncoding encoding = decoded.encoding;
-    std::string bytes = encodeProfileText(decoded.text, encoding);
-    check(decodeProfileBytes(bytes).text == decoded.text ||
-          decoded.encoding == TextEncoding::Cp932);
     return 0;
 }
