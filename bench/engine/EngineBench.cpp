@@ -66,8 +66,7 @@ class CountingAlarms final : public AlarmHandler {
 class NullOutputs final : public AlarmOutputs {
   public:
     void stopSound() override {}
-    void armSoundStopTimer(std::int64_t) override {}
-    void playSound(std::string_view, SoundSource, bool) override {}
+    void playSound(std::string_view, SoundSource, int) override {}
     void runCommand(std::string_view) override {}
     void shellOpen(std::string_view) override {}
     void speak(std::u16string_view text) override { benchmark::DoNotOptimize(text.data()); }

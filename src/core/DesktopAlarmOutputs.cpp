@@ -3,7 +3,6 @@
 
 #include <QString>
 #include <algorithm>
-#include <limits>
 
 #include "desktop/OpenTarget.h"
 #include "platform/AlarmSound.h"
@@ -30,21 +29,13 @@ AlarmSound& DesktopAlarmOutputs::sound() {
 }
 
 void DesktopAlarmOutputs::stopSound() {
-    pendingLoopSeconds_ = 0;
     // Nothing can play before the player exists.
     if (alarmSound_)
         alarmSound_->stop();
 }
 
-void DesktopAlarmOutputs::armSoundStopTimer(std::int64_t milliseconds) {
-    const std::int64_t seconds =
-        std::clamp<std::int64_t>((milliseconds + 999) / 1000, 0, std::numeric_limits<int>::max());
-    pendingLoopSeconds_ = static_cast<int>(seconds);
-}
-
-void DesktopAlarmOutputs::playSound(std::string_view sound, SoundSource source, bool loop) {
-    const int loopSeconds = loop ? std::max(1, pendingLoopSeconds_) : 0;
-    pendingLoopSeconds_ = 0;
+void DesktopAlarmOutputs::playSound(std::string_view sound, SoundSource source, int loopFor) {
+    const int loopSeconds = std::max(loopFor, 0);
     const QString text = QString::fromUtf8(sound.data(), static_cast<qsizetype>(sound.size()));
     if (source == SoundSource::File)
         this->sound().playFile(text, loopSeconds);
@@ -83,6 +74,14 @@ void DesktopAlarmOutputs::speak(std::u16string_view text) {
 
 bool DesktopAlarmOutputs::soundPlaying() const {
     return player_ && player_->isPlaying();
+}
+
+bool DesktopAlarmOutputs::soundLooping() const {
+    return player_ && player_->isLooping();
+}
+
+QString DesktopAlarmOutputs::soundFile() const {
+    return player_ ? player_->currentFile() : QString();
 }
 
 bool DesktopAlarmOutputs::soundStopTimerActive() const {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <QString>
+
 #include "engine/AlarmActions.h"
 
 namespace tallyclock {
@@ -32,8 +34,7 @@ class DesktopAlarmOutputs final : public AlarmOutputs {
     ~DesktopAlarmOutputs() override;
 
     void stopSound() override;
-    void armSoundStopTimer(std::int64_t milliseconds) override;
-    void playSound(std::string_view sound, SoundSource source, bool loop) override;
+    void playSound(std::string_view sound, SoundSource source, int loopFor) override;
     void runCommand(std::string_view commandLine) override;
     void shellOpen(std::string_view target) override;
     void speak(std::u16string_view text) override;
@@ -42,6 +43,9 @@ class DesktopAlarmOutputs final : public AlarmOutputs {
     void setBeforeFirstSpeech(std::function<void()> action) { beforeSpeech_ = std::move(action); }
 
     bool soundPlaying() const;
+    bool soundLooping() const;
+    // The file that plays (a system sound's theme file); empty in silence.
+    QString soundFile() const;
     bool soundStopTimerActive() const;
     int soundStopTimerIntervalMs() const;
 
@@ -52,7 +56,6 @@ class DesktopAlarmOutputs final : public AlarmOutputs {
     Hooks hooks_;
     std::unique_ptr<SoundPlayer> player_;
     std::unique_ptr<AlarmSound> alarmSound_;
-    int pendingLoopSeconds_ = 0;
     std::function<void()> beforeSpeech_;
 };
 

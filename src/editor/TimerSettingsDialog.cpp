@@ -60,7 +60,7 @@ const char* const kUnitMinutes = "分";
 const char* const kPlaceholderText = "{%N}";
 const char* const kNoSetting = "---";
 // The alarms' stop timer for a test loop: longer than any test runs.
-constexpr std::int64_t kLoopWithoutEnd = std::numeric_limits<int>::max();
+constexpr int kLoopWithoutEnd = std::numeric_limits<int>::max();
 
 QString q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -1016,13 +1016,12 @@ void TimerSettingsDialog::testAlarm(int callerId) {
         const bool loop = checked(kPlayLoop);
         // A test loop ends by the editor's own timer or by a stop, never by
         // the alarms' stop timer.
-        if (loop)
-            context_.outputs.armSoundStopTimer(kLoopWithoutEnd);
+        const int loopFor = loop ? kLoopWithoutEnd : 0;
         if (isSystemSoundEntry(sound)) {
             context_.outputs.playSound(std::string_view(sound).substr(sound.find('/') + 1),
-                                       AlarmOutputs::SoundSource::SystemAlias, loop);
+                                       AlarmOutputs::SoundSource::SystemAlias, loopFor);
         } else {
-            context_.outputs.playSound(sound, AlarmOutputs::SoundSource::File, loop);
+            context_.outputs.playSound(sound, AlarmOutputs::SoundSource::File, loopFor);
         }
         if (loop) {
             const int seconds = unsignedNumber(loopSeconds_->text());

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AlarmActions.h"
 
+#include <algorithm>
+
 #include "settings/AppOptions.h"
 #include "settings/Text.h"
 
@@ -60,16 +62,14 @@ void fireAlarm(const AppOptions& options, AlarmOutputs& outputs, const AlarmEntr
                 return;
             // One alarm sound at a time: the new one replaces the old one and its timer.
             outputs.stopSound();
-            const bool loop = alarm.loopSeconds > 0;
-            if (loop)
-                outputs.armSoundStopTimer(static_cast<std::int64_t>(alarm.loopSeconds) * 1000);
+            const int loopFor = std::max(alarm.loopSeconds, 0);
             if (alarm.kind == kAlarmSoundFile) {
-                outputs.playSound(text, AlarmOutputs::SoundSource::File, loop);
+                outputs.playSound(text, AlarmOutputs::SoundSource::File, loopFor);
             } else {
                 const std::size_t slash = text.find('/');
                 const std::string_view alias =
                     slash == std::string_view::npos ? text : text.substr(slash + 1);
-                outputs.playSound(alias, AlarmOutputs::SoundSource::SystemAlias, loop);
+                outputs.playSound(alias, AlarmOutputs::SoundSource::SystemAlias, loopFor);
             }
             return;
         }

@@ -26,11 +26,10 @@ class AlarmOutputs {
 
     // Disarms the sound-stop timer (102) and ends whatever alarm sound plays.
     virtual void stopSound() = 0;
-    // Arms the sound-stop timer (102); when it expires the sound is stopped.
-    virtual void armSoundStopTimer(std::int64_t milliseconds) = 0;
-    // Plays asynchronously, once or in a loop; an unplayable sound plays the
-    // default sound.
-    virtual void playSound(std::string_view sound, SoundSource source, bool loop) = 0;
+    // Plays asynchronously: once when loopFor is 0 or less, else looping, with
+    // the sound-stop timer (102) ending it after loopFor seconds. An unplayable
+    // sound plays the default sound.
+    virtual void playSound(std::string_view sound, SoundSource source, int loopFor) = 0;
     // Starts the command line as a detached process (no shell, nobody waits).
     virtual void runCommand(std::string_view commandLine) = 0;
     // Opens a document, folder or URL with the desktop's default handler.

@@ -295,11 +295,18 @@ class EditorDialogTest : public QObject {
             QCOMPARE(dialog->control(kTest)->isEnabled(), c.test);
         }
         // Voice and Command stop a test; Sound does not.
-        f.outputs.calls.clear();
-        click(*dialog, kAlarmKindSound);
-        QVERIFY(f.outputs.calls.empty());
+        click(*dialog, kPlayLoop);
+        type(*dialog, kAlarmText, QStringLiteral("ビープ音/.Default"));
+        for (int stopping : {kAlarmKindVoice, kAlarmKindCommand}) {
+            click(*dialog, kAlarmKindSound);
+            click(*dialog, kTest);
+            QVERIFY(f.outputs.soundLooping());
+            click(*dialog, kAlarmKindSound);
+            QVERIFY(f.outputs.soundLooping());
+            click(*dialog, stopping);
+            QVERIFY(!f.outputs.soundPlaying());
+        }
         click(*dialog, kAlarmKindVoice);
-        QCOMPARE(f.outputs.calls, std::vector<std::string>{"stop"});
         // "{%N}" appends the placeholder.
         type(*dialog, kAlarmText, QStringLiteral("残り"));
         click(*dialog, kPlaceholder);

@@ -94,56 +94,54 @@ class EditorPlaybackTest : public QObject {
                 10000 * std::sin(2 * M_PI * 440 * static_cast<double>(i) / SoundRecorder::kRate));
         QVERIFY(writeWavFile(tone.toStdString(), samples, SoundRecorder::kRate));
 
-        SoundRecorder recorder;
-        SoundPlayer player(&recorder,
-                           SoundThemeDirs::fromValues("/nonexistent", "/usr/share", nullptr));
         EditorFixture f;
-        f.outputs.usePlayer(player);
+        DesktopAlarmOutputs& out = f.outputs;
         auto dialog = f.open();
 
-        // A system sound once: the caption stays.
+        // A system sound once: the caption stays, and no stop timer runs.
         type(*dialog, kAlarmText, kBeep);
         click(*dialog, kTest);
-        QCOMPARE(f.outputs.plays(), std::vector<std::string>{"alias .Default once"});
+        QVERIFY(out.soundPlaying() && !out.soundLooping());
+        QVERIFY(out.soundFile() != tone);
+        QVERIFY(!out.soundStopTimerActive());
         QCOMPARE(textOf(*dialog, kTest), QStringLiteral("♪On"));
         QVERIFY(!dialog->testTimerActive());
-        QVERIFY(player.isPlaying() && !player.isLooping());
 
-        // A timed loop: "♪Off" until its seconds are over, then silence.
+        // A timed loop: "♪Off" until its seconds are over, then silence; the
+        // alarms' stop timer does not cut it short.
         type(*dialog, kAlarmText, tone);
         click(*dialog, kPlayLoop);
         type(*dialog, kLoopSeconds, QStringLiteral("1"));
-        f.outputs.calls.clear();
+        const double before = f.recorder.recordedSeconds();
         click(*dialog, kTest);
-        QCOMPARE(f.outputs.plays(),
-                 std::vector<std::string>{"file " + tone.toStdString() + " loop"});
+        QCOMPARE(out.soundFile(), tone);
+        QVERIFY(out.soundLooping());
+        QVERIFY(out.soundStopTimerIntervalMs() > 1000 * 1000 * 1000);
         QCOMPARE(textOf(*dialog, kTest), QStringLiteral("♪Off"));
         QVERIFY(dialog->testTimerActive());
-        QVERIFY(player.isLooping());
-        QVERIFY(waitFor([&] { return recorder.recordedSeconds() > 0.4; }, 3000));
+        QVERIFY(waitFor([&] { return f.recorder.recordedSeconds() - before > 0.4; }, 3000));
         QVERIFY(waitFor([&] { return textOf(*dialog, kTest) == QStringLiteral("♪On"); }, 3000));
-        QVERIFY(!player.isPlaying());
+        QVERIFY(!out.soundPlaying());
         QVERIFY(!dialog->testTimerActive());
-        const double recorded = recorder.recordedSeconds();
+        const double recorded = f.recorder.recordedSeconds() - before;
         QVERIFY2(recorded > 0.6 && recorded < 1.6, qPrintable(QString::number(recorded)));
 
         // "♪Off" pressed before the end stops at once and plays nothing new.
         click(*dialog, kTest);
         QCOMPARE(textOf(*dialog, kTest), QStringLiteral("♪Off"));
-        f.outputs.calls.clear();
+        QVERIFY(out.soundPlaying());
         click(*dialog, kTest);
-        QCOMPARE(f.outputs.calls, std::vector<std::string>{"stop"});
         QCOMPARE(textOf(*dialog, kTest), QStringLiteral("♪On"));
-        QVERIFY(!player.isPlaying());
+        QVERIFY(!out.soundPlaying());
+        QVERIFY(!out.soundStopTimerActive());
         QVERIFY(!dialog->testTimerActive());
 
         // A play radio during a timed test ends it without a new one.
         click(*dialog, kTest);
-        f.outputs.calls.clear();
+        QVERIFY(out.soundPlaying());
         click(*dialog, kPlayLoop);
-        QCOMPARE(f.outputs.calls, std::vector<std::string>{"stop"});
         QCOMPARE(textOf(*dialog, kTest), QStringLiteral("♪On"));
-        QVERIFY(!player.isPlaying());
+        QVERIFY(!out.soundPlaying());
 
         // 0 or 100 seconds and more loop without a timer; pressing again restarts.
         for (const char* seconds : {"0", "150"}) {
@@ -151,50 +149,52 @@ class EditorPlaybackTest : public QObject {
             click(*dialog, kTest);
             QCOMPARE(textOf(*dialog, kTest), QStringLiteral("♪On"));
             QVERIFY(!dialog->testTimerActive());
-            QVERIFY(player.isLooping());
-            f.outputs.calls.clear();
+            QVERIFY(out.soundLooping());
             click(*dialog, kTest);
-            QCOMPARE(f.outputs.calls, (std::vector<std::string>{
-                                          "stop", "arm", "file " + tone.toStdString() + " loop"}));
-            QVERIFY(player.isLooping());
+            QCOMPARE(out.soundFile(), tone);
+            QVERIFY(out.soundLooping());
+            QVERIFY(out.soundStopTimerIntervalMs() > 1000 * 1000 * 1000);
         }
         // Nothing ends such a loop by itself.
         waitFor([] { return false; }, 1300);
-        QVERIFY(player.isLooping());
+        QVERIFY(out.soundLooping());
         QCOMPARE(textOf(*dialog, kTest), QStringLiteral("♪On"));
         // A switch to Command stops it and disables the button.
         click(*dialog, kAlarmKindCommand);
-        QVERIFY(!player.isPlaying());
+        QVERIFY(!out.soundPlaying());
         QVERIFY(!dialog->control(kTest)->isEnabled());
     }
 
     void timedTestAfterANameChoice() {
         EditorFixture f({"Tea"});
         auto dialog = f.open();
-        type(*dialog, kAlarmText, QStringLiteral("/tmp/a.wav"));
+        const QString tone = dir_.filePath(QStringLiteral("short.wav"));
+        QVERIFY(writeWavFile(tone.toStdString(),
+                             std::vector<std::int16_t>(SoundRecorder::kRate / 4, 3000),
+                             SoundRecorder::kRate));
+        type(*dialog, kAlarmText, tone);
         click(*dialog, kPlayLoop);
         type(*dialog, kLoopSeconds, QStringLiteral("5"));
         click(*dialog, kTest);
         QVERIFY(dialog->testTimerActive());
+        QVERIFY(f.outputs.soundLooping());
         // Choosing a name stops the sound and the timer; the caption stays.
-        f.outputs.calls.clear();
         widget<QComboBox>(*dialog, kNameCombo)->setCurrentIndex(-1);
         QTest::keyClick(dialog->control(kNameCombo), Qt::Key_Down);
-        QCOMPARE(f.outputs.calls.front(), std::string("stop"));
+        QVERIFY(!f.outputs.soundPlaying());
         QVERIFY(!dialog->testTimerActive());
         QCOMPARE(textOf(*dialog, kTest), QStringLiteral("♪Off"));
         // The next press only restores "♪On".
-        f.outputs.calls.clear();
         click(*dialog, kTest);
-        QCOMPARE(f.outputs.calls, std::vector<std::string>{"stop"});
+        QVERIFY(!f.outputs.soundPlaying());
         QCOMPARE(textOf(*dialog, kTest), QStringLiteral("♪On"));
         // Closing stops a running test too.
         click(*dialog, kTest);
         QVERIFY(dialog->testTimerActive());
-        f.outputs.calls.clear();
+        QVERIFY(f.outputs.soundPlaying());
         QVERIFY(dialog->close());
         QVERIFY(!dialog->testTimerActive());
-        QCOMPARE(f.outputs.calls, std::vector<std::string>{"stop"});
+        QVERIFY(!f.outputs.soundPlaying());
     }
 
     void voiceTestSpeaksTheTimeInTheChosenFormat() {
@@ -210,10 +210,9 @@ class EditorPlaybackTest : public QObject {
             click(*dialog, kAlarmKindVoice);
             type(*dialog, kAlarmText, QStringLiteral("残り{%N}です"));
             click(*dialog, kTest);
-            QCOMPARE(f.outputs.spoken.size(), std::size_t{1});
+            QCOMPARE(f.spoken.size(), std::size_t{1});
             const std::string expected = composeVoiceText("残り{%N}です", c.display, *f.options);
-            QCOMPARE(QString::fromStdU16String(f.outputs.spoken.front()),
-                     QString::fromStdString(expected));
+            QCOMPARE(QString::fromStdU16String(f.spoken.front()), QString::fromStdString(expected));
             QCOMPARE(textOf(*dialog, kTest), QStringLiteral("♪On"));
         }
         {
@@ -224,7 +223,7 @@ class EditorPlaybackTest : public QObject {
             click(*dialog, kAlarmKindVoice);
             type(*dialog, kAlarmText, QStringLiteral("残り{%N}です"));
             click(*dialog, kTest);
-            const QString spoken = QString::fromStdU16String(f.outputs.spoken.front());
+            const QString spoken = QString::fromStdU16String(f.spoken.front());
             QVERIFY2(spoken.startsWith(QStringLiteral("残り 5")) &&
                          spoken.endsWith(QStringLiteral("分です")),
                      qPrintable(spoken));
@@ -236,7 +235,7 @@ class EditorPlaybackTest : public QObject {
         click(*dialog, kAlarmKindVoice);
         type(*dialog, kAlarmText, QStringLiteral("{%N}"));
         click(*dialog, kTest);
-        QVERIFY(f.outputs.spoken.empty());
+        QVERIFY(f.spoken.empty());
     }
 
     void fileChooserProposesTheFieldText() {

@@ -17,69 +17,30 @@
 #include <string>
 #include <vector>
 
+#include "core/DesktopAlarmOutputs.h"
 #include "desktop/MessageBox.h"
 #include "editor/TimerSettingsDialog.h"
 #include "engine/AlarmActions.h"
-#include "platform/AlarmSound.h"
-#include "platform/SoundPlayer.h"
+#include "platform/SoundRecorder.h"
 #include "settings/AppOptions.h"
 #include "settings/SettingsStore.h"
 #include "settings/TimerSettingStore.h"
+#include "speech/SpeechEngine.h"
 
 namespace tallyclock::test {
 
-// The sound output and speech of the alarm test: every call recorded, sounds
-// optionally played through a real player (into a recording sink) the way the
-// main window's outputs play them: a loop lasts as long as the stop timer
-// armed before it, at least a second.
-class TestOutputs final : public AlarmOutputs {
+// Speaks into a list of texts, as the alarm test's voice output.
+class RecordingSpeech final : public SpeechBackEnd {
   public:
-    std::vector<std::string> calls;
-    std::vector<std::u16string> spoken;
-
-    void usePlayer(SoundPlayer& player) { sound_ = std::make_unique<AlarmSound>(player); }
-    void stopSound() override {
-        calls.push_back("stop");
-        pendingSeconds_ = 0;
-        if (sound_)
-            sound_->stop();
+    explicit RecordingSpeech(std::vector<std::u16string>& spoken) : spoken_(spoken) {}
+    std::int32_t speak(std::u16string_view text) override {
+        spoken_.emplace_back(text);
+        return kSpeechOk;
     }
-    void armSoundStopTimer(std::int64_t milliseconds) override {
-        calls.push_back("arm");
-        pendingSeconds_ = static_cast<int>(
-            std::min<std::int64_t>((milliseconds + 999) / 1000, std::numeric_limits<int>::max()));
-    }
-    void playSound(std::string_view sound, SoundSource source, bool loop) override {
-        calls.push_back(std::string(source == SoundSource::File ? "file " : "alias ") +
-                        std::string(sound) + (loop ? " loop" : " once"));
-        const int seconds = loop ? std::max(1, pendingSeconds_) : 0;
-        pendingSeconds_ = 0;
-        if (!sound_)
-            return;
-        const QString text = QString::fromUtf8(sound.data(), static_cast<qsizetype>(sound.size()));
-        if (source == SoundSource::File) {
-            sound_->playFile(text, seconds);
-        } else {
-            sound_->playAlias(text, seconds);
-        }
-    }
-    void runCommand(std::string_view line) override { calls.push_back("run " + std::string(line)); }
-    void shellOpen(std::string_view target) override {
-        calls.push_back("open " + std::string(target));
-    }
-    void speak(std::u16string_view text) override { spoken.emplace_back(text); }
-
-    std::vector<std::string> plays() const {
-        std::vector<std::string> result;
-        for (const auto& call : calls)
-            if (call.rfind("file ", 0) == 0 || call.rfind("alias ", 0) == 0)
-                result.push_back(call);
-        return result;
-    }
+    std::int32_t purge() override { return kSpeechOk; }
 
   private:
-    std::unique_ptr<AlarmSound> sound_;
-    int pendingSeconds_ = 0;
+    std::vector<std::u16string>& spoken_;
 };
 
 // A temporary profile with its store, the options, the three setting lists of
@@ -92,6 +53,12 @@ class EditorFixture {
         if (!names.empty())
             writeSettingNames(*store, names);
         options = std::make_unique<AppOptions>(*store);
+        speech.setBackEndFactory(kEngineSapi5, [this](const SpeechSettings&, SpeechParent) {
+            return std::unique_ptr<SpeechBackEnd>(std::make_unique<RecordingSpeech>(spoken));
+        });
+        SpeechSettings voice;
+        voice.engineKind = kEngineSapi5;
+        speech.setEngineKind(speech.create(voice));
         for (auto& list : lists) {
             list = std::make_unique<QComboBox>();
             list->addItem(QStringLiteral("---"));
@@ -133,7 +100,12 @@ class EditorFixture {
     QTemporaryDir dir_;
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<AppOptions> options;
-    TestOutputs outputs;
+    // The main window's own alarm outputs: sound into the recording sink,
+    // speech into `spoken`.
+    SoundRecorder recorder;
+    std::vector<std::u16string> spoken;
+    SpeechEngine speech;
+    DesktopAlarmOutputs outputs{speech, {&recorder, {}, {}}};
     std::array<std::unique_ptr<QComboBox>, 3> lists;
     QTime clock{14, 5, 9};
 

@@ -13,12 +13,10 @@ class RecordingOutputs final : public AlarmOutputs {
     std::vector<std::u16string> spoken;
 
     void stopSound() override { calls.push_back("stop"); }
-    void armSoundStopTimer(std::int64_t ms) override {
-        calls.push_back("timer " + std::to_string(ms));
-    }
-    void playSound(std::string_view sound, SoundSource source, bool loop) override {
+    void playSound(std::string_view sound, SoundSource source, int loopFor) override {
         calls.push_back(std::string(source == SoundSource::File ? "file " : "alias ") +
-                        std::string(sound) + (loop ? " loop" : " once"));
+                        std::string(sound) +
+                        (loopFor > 0 ? " loop " + std::to_string(loopFor) : " once"));
     }
     void runCommand(std::string_view line) override { calls.push_back("run " + std::string(line)); }
     void shellOpen(std::string_view target) override {
@@ -102,15 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
                  'S',
                  3,
                  "メッセージ（警告）/SystemExclamation",
-                 {"stop", "timer 3000", "alias SystemExclamation loop"}},
+                 {"stop", "alias SystemExclamation loop 3"}},
+        FireCase{"FileLooping", true, 'W', 5, "/s/a.wav", {"stop", "file /s/a.wav loop 5"}},
         FireCase{
-            "FileLooping", true, 'W', 5, "/s/a.wav", {"stop", "timer 5000", "file /s/a.wav loop"}},
-        FireCase{"FileLongestLoop",
-                 true,
-                 'W',
-                 9999,
-                 "/s/a.wav",
-                 {"stop", "timer 9999000", "file /s/a.wav loop"}},
+            "FileLongestLoop", true, 'W', 9999, "/s/a.wav", {"stop", "file /s/a.wav loop 9999"}},
         FireCase{
             "FileNegativeLoopPlaysOnce", true, 'W', -3, "/s/a.wav", {"stop", "file /s/a.wav once"}},
         FireCase{"VoiceSpeaks", true, 'V', 0, "残り{%N}です", {"speak"}},
@@ -138,8 +131,8 @@ TEST(FireAlarmVoice, SecondSoundReplacesTheFirstAndItsTimer) {
     RecordingOutputs out;
     fireAlarm(f.options, out, AlarmEntry{0, 'W', 5, "/s/a.wav"}, "");
     fireAlarm(f.options, out, AlarmEntry{0, 'S', 0, "ビープ音/.Default"}, "");
-    EXPECT_EQ(out.calls, (std::vector<std::string>{"stop", "timer 5000", "file /s/a.wav loop",
-                                                   "stop", "alias .Default once"}));
+    EXPECT_EQ(out.calls, (std::vector<std::string>{"stop", "file /s/a.wav loop 5", "stop",
+                                                   "alias .Default once"}));
 }
 
 struct VoiceCase {
