@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TimerSettingsDialog.h"
+#include "editor/TimerSettingsDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -13,16 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QStyleOptionSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimeEdit>
-#include <QToolButton>
 #include <QUrl>
-#include <QValidator>
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -32,6 +28,8 @@
 #include "desktop/MessageBox.h"
 #include "desktop/TypingLimit.h"
 #include "desktop/UpDown.h"
+#include "editor/AlarmListModel.h"
+#include "editor/CompactControlStyle.h"
 #include "editor/FileChooser.h"
 #include "engine/AlarmActions.h"
 #include "settings/AppOptions.h"
@@ -59,6 +57,11 @@ const char* const kUnitSeconds = "秒";
 const char* const kUnitMinutes = "分";
 const char* const kPlaceholderText = "{%N}";
 const char* const kNoSetting = "---";
+// Characters of a setting name as read, of an alarm text as stored, and of
+// the alarm text field as read.
+constexpr qsizetype kNameRoom = 63;
+constexpr qsizetype kStoredTextRoom = 279;
+constexpr qsizetype kTextRoom = 299;
 // The alarms' stop timer for a test loop: longer than any test runs.
 constexpr int kLoopWithoutEnd = std::numeric_limits<int>::max();
 
@@ -99,7 +102,7 @@ QTime timeOfSeconds(int seconds) {
 }
 
 std::string trimmedName(const QString& text) {
-    std::string name = utf8(leftChars(text, 63));
+    std::string name = utf8(leftChars(text, kNameRoom));
     trimBlanks(kTrimBoth, name);
     return name;
 }
@@ -111,45 +114,6 @@ int findIgnoringCase(const QComboBox* combo, const QString& text) {
             return i;
     return -1;
 }
-
-// The compact look of the template's controls: narrow up-down arrows beside
-// the time pickers, and check marks close to their texts, so that the texts
-// fit the template's sizes.
-class CompactControlStyle final : public QProxyStyle {
-  public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                    const QWidget* widget) const override {
-        switch (metric) {
-            case PM_RadioButtonLabelSpacing:
-            case PM_CheckBoxLabelSpacing:
-                return 3;
-            case PM_ExclusiveIndicatorWidth:
-            case PM_ExclusiveIndicatorHeight:
-            case PM_IndicatorWidth:
-            case PM_IndicatorHeight:
-                return 13;
-            default:
-                return QProxyStyle::pixelMetric(metric, option, widget);
-        }
-    }
-    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
-                         const QWidget* widget) const override {
-        QRect rect = QProxyStyle::subControlRect(control, option, sub, widget);
-        if (control != CC_SpinBox)
-            return rect;
-        const QRect up = QProxyStyle::subControlRect(control, option, SC_SpinBoxUp, widget);
-        const int saved = std::max(0, up.width() - kArrowWidth);
-        if (sub == SC_SpinBoxUp || sub == SC_SpinBoxDown) {
-            rect.setLeft(rect.left() + saved);
-        } else if (sub == SC_SpinBoxEditField) {
-            rect.setRight(rect.right() + saved);
-        }
-        return rect;
-    }
-
-  private:
-    static constexpr int kArrowWidth = 10;
-};
 
 // The first dropped item when it is a local file.
 std::optional<QString> firstLocalFile(const QMimeData* data) {
@@ -163,6 +127,87 @@ std::optional<QString> firstLocalFile(const QMimeData* data) {
 
 }  // namespace
 
+// Creates the template's controls at their positions in dialog units and
+// keeps each one under its id.
+class TimerSettingsDialog::Builder {
+  public:
+    struct NumberField {
+        QLineEdit* field;
+        UpDown* spin;
+        TypingLimit* limit;
+    };
+
+    explicit Builder(TimerSettingsDialog& dialog)
+        : dialog_(dialog), units_(DialogUnits::of(dialog.font())) {}
+
+    const DialogUnits& units() const { return units_; }
+
+    template <typename Widget>
+    Widget* place(Widget* widget, int id, const char* name, int x, int y, int w, int h) {
+        widget->setGeometry(units_.rect(x, y, w, h));
+        widget->setObjectName(QString::fromLatin1(name));
+        if (id > 0)
+            dialog_.controls_[id] = widget;
+        return widget;
+    }
+    QLabel* label(const char* text, int x, int y, int w, int h) {
+        auto* widget = new QLabel(q(text), &dialog_);
+        widget->setGeometry(units_.rect(x, y, w, h));
+        widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return widget;
+    }
+    QPushButton* button(int id, const char* name, const char* text, int x, int y, int w, int h) {
+        return place(new QPushButton(q(text), &dialog_), id, name, x, y, w, h);
+    }
+    QRadioButton* radio(int id, int groupId, const char* name, const char* text, int x, int y,
+                        int w, int h) {
+        auto* widget = place(new QRadioButton(q(text), &dialog_), id, name, x, y, w, h);
+        QButtonGroup*& group = groups_[groupId];
+        if (group == nullptr) {
+            group = new QButtonGroup(&dialog_);
+            group->setExclusive(true);
+        }
+        group->addButton(widget, id);
+        return widget;
+    }
+    QCheckBox* check(int id, const char* name, const char* text, int x, int y, int w, int h) {
+        return place(new QCheckBox(q(text), &dialog_), id, name, x, y, w, h);
+    }
+    QTimeEdit* picker(int id, const char* name, const char* format, int x, int y, int w, int h) {
+        auto* widget = new QTimeEdit(&dialog_);
+        widget->setDisplayFormat(q(format));
+        widget->setTimeRange(QTime(0, 0, 0), QTime(23, 59, 59));
+        return place(widget, id, name, x, y, w, h);
+    }
+    // A digits-only number field with its up-down at its right edge.
+    NumberField number(int id, int spinId, const char* name, int maxChars, int low, int high, int x,
+                       int y, int w, int h) {
+        auto* field = new QLineEdit(&dialog_);
+        field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* limit = new TypingLimit(field, maxChars, true);
+        place(field, id, name, x, y, w, h);
+        auto* spin = new UpDown(field, low, high, false, &dialog_);
+        spin->setObjectName(QString::fromLatin1(name) + QStringLiteral("Spin"));
+        dialog_.controls_[spinId] = spin;
+        return {field, spin, limit};
+    }
+    // An editable list whose typing picks no entry.
+    QComboBox* editableList(int id, const char* name, int maxChars, int x, int y, int w, int h) {
+        auto* combo = new QComboBox(&dialog_);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCompleter(nullptr);
+        combo->setMaxVisibleItems(12);
+        new TypingLimit(combo->lineEdit(), maxChars);
+        return place(combo, id, name, x, y, w, h);
+    }
+
+  private:
+    TimerSettingsDialog& dialog_;
+    DialogUnits units_;
+    std::map<int, QButtonGroup*> groups_;
+};
+
 TimerSettingsDialog::TimerSettingsDialog(const TimerSettingsEditorContext& context, int parameter,
                                          QWidget* owner)
     : QDialog(owner), context_(context), parameter_(parameter) {
@@ -174,7 +219,18 @@ TimerSettingsDialog::TimerSettingsDialog(const TimerSettingsEditorContext& conte
     testTimer_.setTimerType(Qt::PreciseTimer);
     connect(&testTimer_, &QTimer::timeout, this, [this] { testAlarm(kTest); });
 
-    buildControls();
+    Builder build(*this);
+    // The alarm area's frame lies below the controls drawn over it.
+    auto* area = build.place(new QGroupBox(this), kAlarmArea, "alarmArea", 10, 242, 270, 73);
+    alarmArea_ = area;
+    buildNameRow(build);
+    buildDisplayKind(build);
+    buildAlarmList(build);
+    buildAlarmEditor(build);
+    setFixedSize(build.units().x(290), build.units().y(350));
+    finishLayout(area);
+    connectControls();
+
     if (rowMode()) {
         setUpRowMode();
     } else {
@@ -190,134 +246,62 @@ QWidget* TimerSettingsDialog::control(int id) const {
     return found == controls_.end() ? nullptr : found->second;
 }
 
-void TimerSettingsDialog::buildControls() {
-    const DialogUnits units = DialogUnits::of(font());
-    auto place = [&](QWidget* widget, int id, const char* name, int x, int y, int w, int h) {
-        widget->setGeometry(units.x(x), units.y(y), units.x(w), units.y(h));
-        widget->setObjectName(QString::fromLatin1(name));
-        if (id > 0)
-            controls_[id] = widget;
-    };
-    auto label = [&](const char* text, int x, int y, int w, int h) {
-        auto* widget = new QLabel(q(text), this);
-        widget->setGeometry(units.x(x), units.y(y), units.x(w), units.y(h));
-        widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        return widget;
-    };
-    auto button = [&](int id, const char* name, const char* text, int x, int y, int w, int h) {
-        auto* widget = new QPushButton(q(text), this);
-        place(widget, id, name, x, y, w, h);
-        return widget;
-    };
-    std::map<int, QButtonGroup*> groups;
-    auto radio = [&](int id, int groupId, const char* name, const char* text, int x, int y, int w,
-                     int h) {
-        auto* widget = new QRadioButton(q(text), this);
-        place(widget, id, name, x, y, w, h);
-        QButtonGroup*& group = groups[groupId];
-        if (group == nullptr) {
-            group = new QButtonGroup(this);
-            group->setExclusive(true);
-        }
-        group->addButton(widget, id);
-        return widget;
-    };
-    auto check = [&](int id, const char* name, const char* text, int x, int y, int w, int h) {
-        auto* widget = new QCheckBox(q(text), this);
-        place(widget, id, name, x, y, w, h);
-        return widget;
-    };
-    auto picker = [&](int id, const char* name, const char* format, int x, int y, int w, int h) {
-        auto* widget = new QTimeEdit(this);
-        widget->setDisplayFormat(q(format));
-        widget->setTimeRange(QTime(0, 0, 0), QTime(23, 59, 59));
-        place(widget, id, name, x, y, w, h);
-        return widget;
-    };
-    // A number field with its up-down at its right edge.
-    struct NumberField {
-        QLineEdit* field;
-        UpDown* spin;
-        TypingLimit* limit;
-    };
-    auto number = [&](int id, int spinId, const char* name, int maxChars, int low, int high, int x,
-                      int y, int w, int h) {
-        auto* field = new QLineEdit(this);
-        field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto* limit = new TypingLimit(field, maxChars, true);
-        place(field, id, name, x, y, w, h);
-        auto* spin = new UpDown(field, low, high, false, this);
-        spin->setObjectName(QString::fromLatin1(name) + QStringLiteral("Spin"));
-        controls_[spinId] = spin;
-        return NumberField{field, spin, limit};
-    };
+void TimerSettingsDialog::buildNameRow(Builder& build) {
+    build.label("設定", 6, 13, 14, 8);
+    nameCombo_ = build.editableList(kNameCombo, "settingName", 16, 24, 10, 50, 13);
+    rowName_ = build.place(new QComboBox(this), kRowName, "rowSettingName", 24, 10, 50, 13);
+    QPalette palette = rowName_->palette();
+    palette.setColor(QPalette::Button, Qt::white);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Window, Qt::white);
+    rowName_->setPalette(palette);
+    rowName_->setAutoFillBackground(true);
+    build.label("順序", 82, 13, 14, 8);
+    build.button(kMoveUp, "moveUp", "↑", 98, 10, 20, 13);
+    build.button(kMoveDown, "moveDown", "↓", 120, 10, 20, 13);
+    build.button(kDelete, "deleteSetting", "削除", 200, 10, 40, 14);
+    build.button(kSave, "saveSetting", "更新", 242, 10, 40, 14);
+}
 
-    // The alarm area's frame lies below the controls drawn over it.
-    auto* area = new QGroupBox(this);
-    place(area, kAlarmArea, "alarmArea", 10, 242, 270, 73);
-
-    // Name row.
-    label("設定", 6, 13, 14, 8);
-    nameCombo_ = new QComboBox(this);
-    nameCombo_->setEditable(true);
-    nameCombo_->setInsertPolicy(QComboBox::NoInsert);
-    nameCombo_->setCompleter(nullptr);
-    nameCombo_->setMaxVisibleItems(12);
-    new TypingLimit(nameCombo_->lineEdit(), 16);
-    place(nameCombo_, kNameCombo, "settingName", 24, 10, 50, 13);
-    rowName_ = new QComboBox(this);
-    place(rowName_, kRowName, "rowSettingName", 24, 10, 50, 13);
-    {
-        QPalette palette = rowName_->palette();
-        palette.setColor(QPalette::Button, Qt::white);
-        palette.setColor(QPalette::Base, Qt::white);
-        palette.setColor(QPalette::Window, Qt::white);
-        rowName_->setPalette(palette);
-        rowName_->setAutoFillBackground(true);
-    }
-    label("順序", 82, 13, 14, 8);
-    button(kMoveUp, "moveUp", "↑", 98, 10, 20, 13);
-    button(kMoveDown, "moveDown", "↓", 120, 10, 20, 13);
-    button(kDelete, "deleteSetting", "削除", 200, 10, 40, 14);
-    button(kSave, "saveSetting", "更新", 242, 10, 40, 14);
-
-    // Display kind, one line per kind.
-    label("表示種類", 6, 36, 40, 8);
-    radio(kKindClock, 1, "kindClock", "時計表示", 12, 46, 40, 13);
-    radio(kKindElapsed, 1, "kindElapsed", "経過時間", 12, 64, 40, 13);
-    radio(kKindRemaining, 1, "kindRemaining", "残り時間", 12, 82, 40, 13);
-    label(" …  時差", 52, 46, 30, 13);
-    radio(kClockBehind, 2, "clockBehind", "－", 86, 46, 16, 13);
-    radio(kClockAhead, 2, "clockAhead", "＋", 110, 46, 16, 13);
-    clockOffset_ = picker(kClockOffset, "clockOffset", "HH'：'mm", 138, 46, 34, 13);
-    check(kAmPm, "amPm", " am/pm表示", 200, 46, 50, 14);
-    label(" …  開始", 52, 64, 30, 15);
-    radio(kElapsedFromStart, 3, "elapsedFromStart", "Start押下時", 86, 64, 60, 14);
-    radio(kElapsedAtTime, 3, "elapsedAtTime", "", 200, 64, 8, 14);
-    elapsedStart_ = picker(kElapsedStart, "elapsedStart", "HH'：'mm'：'ss", 210, 64, 44, 14);
-    check(kElapsedPast, "elapsedPast", "過去", 256, 64, 26, 14);
-    label(" …  終了", 52, 82, 30, 13);
-    radio(kRemainingFromStart, 4, "remainingFromStart", "Start押下時＋", 86, 82, 50, 13);
-    radio(kRemainingAtTime, 4, "remainingAtTime", "", 200, 82, 8, 13);
-    const NumberField duration =
-        number(kDuration, kDurationSpin, "duration", 5, 0, 86399, 138, 82, 34, 13);
+void TimerSettingsDialog::buildDisplayKind(Builder& build) {
+    // One line per kind.
+    build.label("表示種類", 6, 36, 40, 8);
+    build.radio(kKindClock, 1, "kindClock", "時計表示", 12, 46, 40, 13);
+    build.radio(kKindElapsed, 1, "kindElapsed", "経過時間", 12, 64, 40, 13);
+    build.radio(kKindRemaining, 1, "kindRemaining", "残り時間", 12, 82, 40, 13);
+    build.label(" …  時差", 52, 46, 30, 13);
+    build.radio(kClockBehind, 2, "clockBehind", "－", 86, 46, 16, 13);
+    build.radio(kClockAhead, 2, "clockAhead", "＋", 110, 46, 16, 13);
+    clockOffset_ = build.picker(kClockOffset, "clockOffset", "HH'：'mm", 138, 46, 34, 13);
+    amPm_ = build.check(kAmPm, "amPm", " am/pm表示", 200, 46, 50, 14);
+    build.label(" …  開始", 52, 64, 30, 15);
+    build.radio(kElapsedFromStart, 3, "elapsedFromStart", "Start押下時", 86, 64, 60, 14);
+    build.radio(kElapsedAtTime, 3, "elapsedAtTime", "", 200, 64, 8, 14);
+    elapsedStart_ = build.picker(kElapsedStart, "elapsedStart", "HH'：'mm'：'ss", 210, 64, 44, 14);
+    elapsedPast_ = build.check(kElapsedPast, "elapsedPast", "過去", 256, 64, 26, 14);
+    build.label(" …  終了", 52, 82, 30, 13);
+    build.radio(kRemainingFromStart, 4, "remainingFromStart", "Start押下時＋", 86, 82, 50, 13);
+    build.radio(kRemainingAtTime, 4, "remainingAtTime", "", 200, 82, 8, 13);
+    const Builder::NumberField duration =
+        build.number(kDuration, kDurationSpin, "duration", 5, 0, 86399, 138, 82, 34, 13);
     duration_ = duration.field;
     durationSpin_ = duration.spin;
     durationLimit_ = duration.limit;
-    durationUnit_ = button(kDurationUnit, "durationUnit", kUnitSeconds, 173, 82, 12, 13);
-    remainingEnd_ = picker(kRemainingEnd, "remainingEnd", "HH'：'mm'：'ss", 210, 82, 44, 13);
+    durationUnit_ = build.button(kDurationUnit, "durationUnit", kUnitSeconds, 173, 82, 12, 13);
+    remainingEnd_ = build.picker(kRemainingEnd, "remainingEnd", "HH'：'mm'：'ss", 210, 82, 44, 13);
 
-    // Display format.
-    label("表示形式", 6, 104, 40, 8);
-    radio(kFormatHms, 5, "formatHms", "hh：mm：ss", 12, 114, 40, 13);
-    radio(kFormatHours, 5, "formatHours", "999 hour (時間)", 65, 114, 60, 13);
-    radio(kFormatMinutes, 5, "formatMinutes", "999 min (分)", 138, 114, 60, 13);
-    radio(kFormatSeconds, 5, "formatSeconds", "999 sec (秒)", 200, 114, 60, 13);
+    build.label("表示形式", 6, 104, 40, 8);
+    build.radio(kFormatHms, 5, "formatHms", "hh：mm：ss", 12, 114, 40, 13);
+    build.radio(kFormatHours, 5, "formatHours", "999 hour (時間)", 65, 114, 60, 13);
+    build.radio(kFormatMinutes, 5, "formatMinutes", "999 min (分)", 138, 114, 60, 13);
+    build.radio(kFormatSeconds, 5, "formatSeconds", "999 sec (秒)", 200, 114, 60, 13);
+}
 
-    // The alarm list.
-    label("アラーム", 6, 136, 40, 8);
-    alarmList_ = new QTableWidget(0, 4, this);
-    place(alarmList_, kAlarmList, "alarmList", 10, 146, 270, 96);
+void TimerSettingsDialog::buildAlarmList(Builder& build) {
+    build.label("アラーム", 6, 136, 40, 8);
+    alarms_ = new AlarmListModel(this);
+    alarmList_ = build.place(new QTableView(this), kAlarmList, "alarmList", 10, 146, 270, 96);
+    alarmList_->setModel(alarms_);
     alarmList_->setSelectionBehavior(QAbstractItemView::SelectRows);
     alarmList_->setSelectionMode(QAbstractItemView::SingleSelection);
     alarmList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -329,73 +313,62 @@ void TimerSettingsDialog::buildControls() {
     alarmList_->horizontalHeader()->setHighlightSections(false);
     alarmList_->horizontalHeader()->setStretchLastSection(false);
     alarmList_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 4);
-    alarmList_->setHorizontalHeaderLabels(
-        {q("時間"), q("種"), q("ファイル/音声/コマンド"), q("再生")});
-    alarmList_->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignCenter);
-    alarmList_->horizontalHeaderItem(3)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const int clientWidth = alarmList_->width() - 2 * alarmList_->frameWidth();
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, alarmList_);
     // 60 pixels, or what the time text needs in this font.
     const int timeWidth =
         std::max(60, QFontMetrics(font()).horizontalAdvance(QStringLiteral("00：00：00")) + 10);
-    alarmList_->setColumnWidth(0, timeWidth);
-    alarmList_->setColumnWidth(1, 30);
-    alarmList_->setColumnWidth(2, std::max(40, clientWidth - scrollBar - timeWidth - 70));
-    alarmList_->setColumnWidth(3, 40);
-    connect(alarmList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TimerSettingsDialog::onAlarmSelectionChanged);
+    alarmList_->setColumnWidth(AlarmListModel::TimeColumn, timeWidth);
+    alarmList_->setColumnWidth(AlarmListModel::KindColumn, 30);
+    alarmList_->setColumnWidth(AlarmListModel::TextColumn,
+                               std::max(40, clientWidth - scrollBar - timeWidth - 70));
+    alarmList_->setColumnWidth(AlarmListModel::LoopColumn, 40);
+}
 
-    // The editing area.
-    label("時間", 16, 252, 20, 13);
-    alarmTime_ = picker(kAlarmTime, "alarmTime", "HH'：'mm'：'ss", 36, 252, 44, 12);
-    label("(", 90, 252, 4, 13);
+void TimerSettingsDialog::buildAlarmEditor(Builder& build) {
+    build.label("時間", 16, 252, 20, 13);
+    alarmTime_ = build.picker(kAlarmTime, "alarmTime", "HH'：'mm'：'ss", 36, 252, 44, 12);
+    build.label("(", 90, 252, 4, 13);
     alarmSeconds_ =
-        number(kAlarmSeconds, kAlarmSecondsSpin, "alarmSeconds", 5, 0, 86399, 94, 252, 36, 12)
+        build.number(kAlarmSeconds, kAlarmSecondsSpin, "alarmSeconds", 5, 0, 86399, 94, 252, 36, 12)
             .field;
-    label("秒)", 132, 252, 12, 13);
-    button(kSortAlarms, "sortAlarms", "ﾘｽﾄ整列", 160, 252, 40, 13);
-    label("種類", 16, 268, 20, 10);
-    radio(kAlarmKindSound, 6, "alarmSound", "Sound", 36, 268, 30, 10);
-    radio(kAlarmKindVoice, 6, "alarmVoice", "Voice", 76, 268, 30, 10);
-    radio(kAlarmKindCommand, 6, "alarmCommand", "Command", 116, 268, 40, 10);
-    alarmTextCaption_ = label("ﾌｧｲﾙ", 16, 282, 20, 13);
+    build.label("秒)", 132, 252, 12, 13);
+    build.button(kSortAlarms, "sortAlarms", "ﾘｽﾄ整列", 160, 252, 40, 13);
+    build.label("種類", 16, 268, 20, 10);
+    build.radio(kAlarmKindSound, 6, "alarmSound", "Sound", 36, 268, 30, 10);
+    build.radio(kAlarmKindVoice, 6, "alarmVoice", "Voice", 76, 268, 30, 10);
+    build.radio(kAlarmKindCommand, 6, "alarmCommand", "Command", 116, 268, 40, 10);
+    alarmTextCaption_ = build.label("ﾌｧｲﾙ", 16, 282, 20, 13);
     alarmTextCaption_->setObjectName(QStringLiteral("alarmTextCaption"));
     controls_[kAlarmTextCaption] = alarmTextCaption_;
-    alarmText_ = new QComboBox(this);
-    alarmText_->setEditable(true);
-    alarmText_->setInsertPolicy(QComboBox::NoInsert);
-    alarmText_->setCompleter(nullptr);
-    new TypingLimit(alarmText_->lineEdit(), 200);
-    alarmText_->setMaxVisibleItems(12);
-    place(alarmText_, kAlarmText, "alarmText", 36, 282, 164, 13);
-    chooseFile_ = button(kChooseFile, "chooseFile", "選択", 200, 282, 24, 13);
-    placeholder_ = button(kPlaceholder, "placeholder", kPlaceholderText, 200, 282, 24, 13);
+    alarmText_ = build.editableList(kAlarmText, "alarmText", 200, 36, 282, 164, 13);
+    chooseFile_ = build.button(kChooseFile, "chooseFile", "選択", 200, 282, 24, 13);
+    placeholder_ = build.button(kPlaceholder, "placeholder", kPlaceholderText, 200, 282, 24, 13);
     placeholder_->hide();
-    label("再生", 36, 297, 18, 12);
-    radio(kPlayOnce, 7, "playOnce", "1回", 58, 297, 20, 12);
-    radio(kPlayLoop, 7, "playLoop", "連続", 88, 297, 25, 12);
+    build.label("再生", 36, 297, 18, 12);
+    build.radio(kPlayOnce, 7, "playOnce", "1回", 58, 297, 20, 12);
+    build.radio(kPlayLoop, 7, "playLoop", "連続", 88, 297, 25, 12);
     loopSeconds_ =
-        number(kLoopSeconds, kLoopSpin, "loopSeconds", 4, 0, 9999, 114, 297, 28, 12).field;
-    label("秒", 146, 297, 8, 13);
-    testButton_ = button(kTest, "testAlarm", kTestOn, 170, 297, 30, 13);
-    button(kDeleteAlarm, "deleteAlarm", "削除", 212, 252, 30, 16);
-    button(kRevertAlarm, "revertAlarm", "取消", 244, 252, 30, 16);
-    button(kAddAlarm, "addAlarm", "追加", 244, 275, 30, 16);
-    button(kUpdateAlarm, "updateAlarm", "更新", 244, 294, 30, 16);
+        build.number(kLoopSeconds, kLoopSpin, "loopSeconds", 4, 0, 9999, 114, 297, 28, 12).field;
+    build.label("秒", 146, 297, 8, 13);
+    testButton_ = build.button(kTest, "testAlarm", kTestOn, 170, 297, 30, 13);
+    build.button(kDeleteAlarm, "deleteAlarm", "削除", 212, 252, 30, 16);
+    build.button(kRevertAlarm, "revertAlarm", "取消", 244, 252, 30, 16);
+    build.button(kAddAlarm, "addAlarm", "追加", 244, 275, 30, 16);
+    build.button(kUpdateAlarm, "updateAlarm", "更新", 244, 294, 30, 16);
 
-    // Bottom.
-    button(kSaveAndClose, "saveAndClose", "更新して閉じる", 178, 327, 50, 16);
-    QPushButton* close = button(kClose, "close", "閉じる", 232, 327, 50, 16);
-    close->setDefault(true);
+    build.button(kSaveAndClose, "saveAndClose", "更新して閉じる", 178, 327, 50, 16);
+    closeButton_ = build.button(kClose, "close", "閉じる", 232, 327, 50, 16);
+    closeButton_->setDefault(true);
+}
 
-    setFixedSize(units.x(290), units.y(350));
-
+void TimerSettingsDialog::finishLayout(QWidget* alarmArea) {
     // A file dropped anywhere on the alarm area, its fields included, is taken
     // by the dialog: the fields inside it do not take drops of their own.
     setAcceptDrops(true);
     for (QWidget* child : findChildren<QWidget*>()) {
         const QPoint at = child->mapTo(this, QPoint(0, 0));
-        if (child != area && area->geometry().contains(QRect(at, child->size())))
+        if (child != alarmArea && alarmArea->geometry().contains(QRect(at, child->size())))
             child->setAcceptDrops(false);
     }
 
@@ -418,10 +391,12 @@ void TimerSettingsDialog::buildControls() {
             setTabOrder(previous, widget);
         previous = widget;
     }
+}
 
-    auto clicked = [this](int id, auto method) {
-        connect(static_cast<QAbstractButton*>(control(id)), &QAbstractButton::clicked, this,
-                method);
+void TimerSettingsDialog::connectControls() {
+    const auto clicked = [this](int id, auto method) {
+        if (auto* button = qobject_cast<QAbstractButton*>(control(id)))
+            connect(button, &QAbstractButton::clicked, this, method);
     };
     clicked(kSave, [this] { saveSetting(); });
     clicked(kDelete, [this] { deleteSetting(); });
@@ -434,19 +409,19 @@ void TimerSettingsDialog::buildControls() {
     clicked(kRevertAlarm, [this] {
         const int item = selectedAlarm();
         if (item >= 0)
-            revertAlarm(item, alarmList_->item(item, 0)->data(Qt::UserRole).toInt());
+            revertAlarm(item, alarms_->alarm(item).time);
     });
     clicked(kDeleteAlarm, [this] { deleteAlarm(); });
-    clicked(kAlarmKindSound, [this] { onAlarmKindClicked(kAlarmKindSound); });
-    clicked(kAlarmKindVoice, [this] { onAlarmKindClicked(kAlarmKindVoice); });
-    clicked(kAlarmKindCommand, [this] { onAlarmKindClicked(kAlarmKindCommand); });
+    for (int kind : {kAlarmKindSound, kAlarmKindVoice, kAlarmKindCommand})
+        clicked(kind, [this, kind] { onAlarmKindClicked(kind); });
     clicked(kChooseFile, [this] { chooseFile(); });
     clicked(kPlaceholder, [this] { insertPlaceholder(); });
-    clicked(kPlayOnce, [this] { testAlarm(kPlayOnce); });
-    clicked(kPlayLoop, [this] { testAlarm(kPlayLoop); });
-    clicked(kTest, [this] { testAlarm(kTest); });
+    for (int caller : {kPlayOnce, kPlayLoop, kTest})
+        clicked(caller, [this, caller] { testAlarm(caller); });
     clicked(kSaveAndClose, [this] { saveAndClose(); });
     clicked(kClose, [this] { closeThroughButton(); });
+    connect(alarmList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TimerSettingsDialog::onAlarmSelectionChanged);
     connect(nameCombo_, &QComboBox::activated, this, &TimerSettingsDialog::onNameChosen);
     for (QComboBox* combo : {nameCombo_, alarmText_}) {
         combo->installEventFilter(this);
@@ -487,7 +462,8 @@ void TimerSettingsDialog::setUpGeneralMode() {
 
 void TimerSettingsDialog::setUpRowMode() {
     QComboBox* rowList = context_.panelLists[static_cast<std::size_t>(std::min(parameter_, 2))];
-    const QString name = rowList != nullptr ? leftChars(rowList->currentText(), 63) : QString();
+    const QString name =
+        rowList != nullptr ? leftChars(rowList->currentText(), kNameRoom) : QString();
     const bool rowIdle = rowList == nullptr || rowList->isEnabled();
     nameCombo_->hide();
     rowName_->addItem(name);
@@ -517,24 +493,61 @@ void TimerSettingsDialog::check(int id) {
         button->setChecked(true);
 }
 
-// ---- Display kind and alarm time controls
+// ---- The form of the display kind and format
+
+SettingForm TimerSettingsDialog::readForm() const {
+    SettingForm form;
+    form.kind = checked(kKindRemaining) ? Remaining : checked(kKindElapsed) ? Elapsed : Clock;
+    form.clockAhead = checked(kClockAhead);
+    form.amPm = amPm_->isChecked();
+    form.clockOffset = clockOffset_->time();
+    form.elapsedAtTime = checked(kElapsedAtTime);
+    form.elapsedStart = elapsedStart_->time();
+    form.elapsedPast = elapsedPast_->isChecked();
+    form.remainingAtTime = checked(kRemainingAtTime);
+    form.remainingEnd = remainingEnd_->time();
+    form.duration = unsignedNumber(duration_->text());
+    form.durationInMinutes = durationUnit_->text() == q(kUnitMinutes);
+    form.format = checked(kFormatSeconds)   ? Seconds
+                  : checked(kFormatMinutes) ? Minutes
+                  : checked(kFormatHours)   ? Hours
+                                            : HMS;
+    return form;
+}
+
+// Everything but the duration's unit, which has a control logic of its own.
+void TimerSettingsDialog::showForm(const SettingForm& form) {
+    elapsedStart_->setTime(form.elapsedStart);
+    remainingEnd_->setTime(form.remainingEnd);
+    check(kKindClock + form.kind);
+    check(form.clockAhead ? kClockAhead : kClockBehind);
+    check(form.elapsedAtTime ? kElapsedAtTime : kElapsedFromStart);
+    check(form.remainingAtTime ? kRemainingAtTime : kRemainingFromStart);
+    duration_->setText(QString::number(form.duration));
+    clockOffset_->setTime(form.clockOffset);
+    amPm_->setChecked(form.amPm);
+    elapsedPast_->setChecked(form.elapsedPast);
+    check(kFormatHms + form.format);
+}
+
+void TimerSettingsDialog::setDurationUnit(bool minutes, int maxChars, int low, int high) {
+    durationUnit_->setText(q(minutes ? kUnitMinutes : kUnitSeconds));
+    durationLimit_->setMaxChars(maxChars);
+    durationSpin_->setRange(low, high);
+}
 
 void TimerSettingsDialog::toggleDurationUnit() {
-    UpDown* spin = durationSpin_;
-    TypingLimit* limit = durationLimit_;
     const int value = unsignedNumber(duration_->text());
     if (durationUnit_->text() == q(kUnitSeconds)) {
-        durationUnit_->setText(q(kUnitMinutes));
-        limit->setMaxChars(4);
-        spin->setRange(1, 1440);
+        setDurationUnit(true, 4, 1, 1440);
         duration_->setText(QString::number((value + 59) / 60));
     } else {
-        durationUnit_->setText(q(kUnitSeconds));
-        limit->setMaxChars(5);
-        spin->setRange(1, 86400);
+        setDurationUnit(false, 5, 1, 86400);
         duration_->setText(QString::number(static_cast<long long>(value) * 60));
     }
 }
+
+// ---- The alarm editing controls
 
 void TimerSettingsDialog::onAlarmTimeChanged(const QTime& time) {
     if (syncingAlarmTime_)
@@ -566,7 +579,7 @@ void TimerSettingsDialog::onAlarmKindClicked(int id) {
 }
 
 void TimerSettingsDialog::chooseFile() {
-    QString proposal = leftChars(alarmText_->currentText(), 299);
+    QString proposal = leftChars(alarmText_->currentText(), kTextRoom);
     const bool sound = checked(kAlarmKindSound);
     if (sound && isSystemSoundEntry(utf8(proposal)))
         proposal.clear();
@@ -585,11 +598,11 @@ void TimerSettingsDialog::chooseFile() {
 }
 
 void TimerSettingsDialog::insertPlaceholder() {
-    alarmText_->setEditText(leftChars(alarmText_->currentText(), 299) + q(kPlaceholderText));
+    alarmText_->setEditText(leftChars(alarmText_->currentText(), kTextRoom) + q(kPlaceholderText));
 }
 
 bool TimerSettingsDialog::overAlarmArea(const QPointF& position) const {
-    return control(kAlarmArea)->geometry().contains(position.toPoint());
+    return alarmArea_->geometry().contains(position.toPoint());
 }
 
 void TimerSettingsDialog::dragEnterEvent(QDragEnterEvent* event) {
@@ -609,7 +622,7 @@ void TimerSettingsDialog::dropEvent(QDropEvent* event) {
     if (!overAlarmArea(event->position()))
         return;
     if (const auto path = firstLocalFile(event->mimeData())) {
-        alarmText_->setEditText(leftChars(*path, 299));
+        alarmText_->setEditText(leftChars(*path, kTextRoom));
         event->acceptProposedAction();
     }
 }
@@ -622,22 +635,6 @@ void TimerSettingsDialog::onNameChosen(int index) {
 }
 
 // ---- Loading a setting and the alarm list
-
-void TimerSettingsDialog::appendAlarmItem(const QString& timeText, int seconds, QChar kind,
-                                          const QString& text, const QString& loopText) {
-    const int row = alarmList_->rowCount();
-    alarmList_->insertRow(row);
-    auto* time = new QTableWidgetItem(timeText);
-    time->setData(Qt::UserRole, seconds);
-    alarmList_->setItem(row, 0, time);
-    auto* letter = new QTableWidgetItem(kind.isNull() ? QString() : QString(kind));
-    letter->setTextAlignment(Qt::AlignCenter);
-    alarmList_->setItem(row, 1, letter);
-    alarmList_->setItem(row, 2, new QTableWidgetItem(text));
-    auto* loop = new QTableWidgetItem(loopText);
-    loop->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    alarmList_->setItem(row, 3, loop);
-}
 
 void TimerSettingsDialog::addRecentText(const QString& text, bool atTop) {
     if (findIgnoringCase(alarmText_, text) >= 0)
@@ -658,56 +655,22 @@ void TimerSettingsDialog::addRecentText(const QString& text, bool atTop) {
 
 void TimerSettingsDialog::loadSetting(const std::string& name) {
     const TimerSetting setting = loadTimerSetting(context_.store, name);
-    const QTime shown = now();
-    const QTime minute(shown.hour(), shown.minute(), 0);
-    elapsedStart_->setTime(minute);
-    remainingEnd_->setTime(minute);
-    check(kKindClock + setting.type);
-    check(setting.type2 == 1 ? kClockAhead : kClockBehind);
-    check(setting.type2 == 1 ? kElapsedAtTime : kElapsedFromStart);
-    check(setting.type2 == 1 ? kRemainingAtTime : kRemainingFromStart);
-    duration_->setText(QStringLiteral("0"));
-    const QTime stored = timeOfSeconds(setting.time);
-    QTime offset(0, 0);
-    if (setting.type == Clock) {
-        offset = stored;
-    } else if (setting.type == Elapsed && setting.type2 == 1) {
-        elapsedStart_->setTime(stored);
-        offset = stored;
-    } else if (setting.type == Remaining && setting.type2 == 0) {
-        duration_->setText(QString::number(setting.time));
-        durationUnit_->setText(q(kUnitSeconds));
-        durationLimit_->setMaxChars(5);
-        durationSpin_->setRange(0, 86399);
-    } else if (setting.type == Remaining) {
-        remainingEnd_->setTime(stored);
-    }
-    clockOffset_->setTime(offset);
-    if (setting.type == Clock)
-        static_cast<QCheckBox*>(control(kAmPm))->setChecked(setting.type3);
-    if (setting.type == Elapsed)
-        static_cast<QCheckBox*>(control(kElapsedPast))->setChecked(setting.type3);
-    check(kFormatHms + setting.fmt);
+    showForm(formOfSetting(setting, readForm(), now()));
+    if (loadsDuration(setting))
+        setDurationUnit(false, 5, 0, 86399);
 
     // Emptying the list is no change of selection for the editing model.
     clearingList_ = true;
     alarmList_->clearSelection();
-    alarmList_->setRowCount(0);
+    alarms_->setAlarms(setting.alarms);
     clearingList_ = false;
     const QString shownText = alarmText_->currentText();
     alarmText_->clear();
     alarmText_->setEditText(shownText);
-
-    for (const AlarmEntry& alarm : setting.alarms) {
-        const QString text = q(alarm.text);
-        appendAlarmItem(QString::asprintf("%02d：%02d：%02d", alarm.time / 3600,
-                                          (alarm.time % 3600) / 60, alarm.time % 60),
-                        alarm.time, QChar::fromLatin1(alarm.kind), text,
-                        alarm.loopSeconds > 0 ? QString::number(alarm.loopSeconds) : QString());
+    for (const AlarmEntry& alarm : setting.alarms)
         if (alarm.kind != kAlarmSystemSound)
-            addRecentText(text, false);
-    }
-    if (alarmList_->rowCount() > 0)
+            addRecentText(q(alarm.text), false);
+    if (alarms_->rowCount() > 0)
         alarmList_->selectRow(0);
     for (std::string_view entry : kSystemSoundEntries) {
         const QString current = alarmText_->currentText();
@@ -731,7 +694,7 @@ void TimerSettingsDialog::onAlarmSelectionChanged(const QItemSelection& selected
     auto rowsOf = [this](const QItemSelection& selection) {
         std::vector<int> rows;
         for (const QModelIndex& index : selection.indexes())
-            if (index.isValid() && index.row() < alarmList_->rowCount() &&
+            if (index.isValid() && index.row() < alarms_->rowCount() &&
                 std::find(rows.begin(), rows.end(), index.row()) == rows.end())
                 rows.push_back(index.row());
         return rows;
@@ -740,11 +703,11 @@ void TimerSettingsDialog::onAlarmSelectionChanged(const QItemSelection& selected
     for (int row : rowsOf(deselected))
         updateAlarm(row);
     for (int row : rowsOf(selected))
-        revertAlarm(row, alarmList_->item(row, 0)->data(Qt::UserRole).toInt());
+        revertAlarm(row, alarms_->alarm(row).time);
 }
 
 bool TimerSettingsDialog::checkAlarmText(QString& text) {
-    text = leftChars(alarmText_->currentText(), 299);
+    text = leftChars(alarmText_->currentText(), kTextRoom);
     if (text.isEmpty()) {
         showMessage(this, MessageKind::Stop, q(kEnterAlarmText));
         return false;
@@ -753,67 +716,64 @@ bool TimerSettingsDialog::checkAlarmText(QString& text) {
     return true;
 }
 
-QString TimerSettingsDialog::alarmKindLetter(const QString& text) const {
-    if (checked(kAlarmKindSound))
-        return isSystemSoundEntry(utf8(text)) ? QStringLiteral("S") : QStringLiteral("W");
-    if (checked(kAlarmKindVoice))
-        return QStringLiteral("V");
-    return QStringLiteral("C");
-}
-
-void TimerSettingsDialog::writeAlarmColumns(int item, const QString& text) {
-    const QString letter = alarmKindLetter(text);
-    alarmList_->item(item, 1)->setText(letter);
-    const int loop = unsignedNumber(loopSeconds_->text());
-    const bool sound = letter == u"S" || letter == u"W";
-    alarmList_->item(item, 3)->setText(
-        sound && checked(kPlayLoop) && loop > 0 ? QString::number(loop) : QString());
-    alarmList_->item(item, 2)->setText(text);
+AlarmForm TimerSettingsDialog::readAlarmForm(const QString& text) const {
+    AlarmForm form;
+    form.seconds = unsignedNumber(alarmSeconds_->text());
+    form.kind = checked(kAlarmKindSound)   ? AlarmKind::Sound
+                : checked(kAlarmKindVoice) ? AlarmKind::Voice
+                                           : AlarmKind::Command;
+    form.text = text;
+    form.loop = checked(kPlayLoop);
+    form.loopSeconds = unsignedNumber(loopSeconds_->text());
+    return form;
 }
 
 void TimerSettingsDialog::updateAlarm(int item) {
     QString text;
     if (!checkAlarmText(text))
         return;
-    if (item < 0 || item >= alarmList_->rowCount())
+    if (item < 0 || item >= alarms_->rowCount())
         return;
-    alarmList_->item(item, 0)->setText(leftChars(alarmTime_->text(), 63));
-    alarmList_->item(item, 0)->setData(Qt::UserRole, unsignedNumber(alarmSeconds_->text()));
-    writeAlarmColumns(item, text);
+    alarms_->replace(item, alarmOfForm(readAlarmForm(text)),
+                     leftChars(alarmTime_->text(), kNameRoom));
+}
+
+// Changes the selection without the editing model taking part.
+void TimerSettingsDialog::selectAlarmQuietly(int item) {
+    bool& busy = context_.options.alarmListBusy;
+    busy = true;
+    if (item < 0) {
+        alarmList_->clearSelection();
+    } else {
+        alarmList_->selectRow(item);
+        alarmList_->scrollTo(alarms_->index(item, AlarmListModel::TimeColumn));
+    }
+    busy = false;
 }
 
 void TimerSettingsDialog::addAlarm() {
-    bool& busy = context_.options.alarmListBusy;
-    busy = true;
-    alarmList_->clearSelection();
-    busy = false;
+    selectAlarmQuietly(-1);
     QString text;
     if (!checkAlarmText(text))
         return;
-    busy = true;
-    appendAlarmItem(leftChars(alarmTime_->text(), 63), unsignedNumber(alarmSeconds_->text()),
-                    QChar(), QString(), QString());
-    const int row = alarmList_->rowCount() - 1;
-    alarmList_->selectRow(row);
-    alarmList_->scrollToItem(alarmList_->item(row, 0));
-    busy = false;
-    writeAlarmColumns(row, text);
+    alarms_->append(alarmOfForm(readAlarmForm(text)), leftChars(alarmTime_->text(), kNameRoom));
+    selectAlarmQuietly(alarms_->rowCount() - 1);
 }
 
 void TimerSettingsDialog::revertAlarm(int item, int itemData) {
-    if (item < 0 || item >= alarmList_->rowCount())
+    if (item < 0 || item >= alarms_->rowCount())
         return;
+    const AlarmEntry alarm = alarms_->alarm(item);
     alarmSeconds_->setText(QString::number(itemData));
-    const QString letter = alarmList_->item(item, 1)->text().left(1);
-    const int kind = letter == u"C"   ? kAlarmKindCommand
-                     : letter == u"V" ? kAlarmKindVoice
-                                      : kAlarmKindSound;
-    check(kind);
-    onAlarmKindClicked(kind);
-    alarmText_->setEditText(alarmList_->item(item, 2)->text());
-    const int loop = parseInteger32(utf8(alarmList_->item(item, 3)->text()));
-    if (loop > 0) {
-        loopSeconds_->setText(QString::number(loop));
+    const AlarmKind kind = alarmKindOfLetter(alarm.kind);
+    const int kindId = kind == AlarmKind::Command ? kAlarmKindCommand
+                       : kind == AlarmKind::Voice ? kAlarmKindVoice
+                                                  : kAlarmKindSound;
+    check(kindId);
+    onAlarmKindClicked(kindId);
+    alarmText_->setEditText(q(alarm.text));
+    if (alarm.loopSeconds > 0) {
+        loopSeconds_->setText(QString::number(alarm.loopSeconds));
         check(kPlayLoop);
     } else {
         check(kPlayOnce);
@@ -826,107 +786,54 @@ void TimerSettingsDialog::deleteAlarm() {
         return;
     clearingList_ = true;
     alarmList_->clearSelection();
-    alarmList_->removeRow(item);
+    alarms_->remove(item);
     alarmList_->clearSelection();
     clearingList_ = false;
 }
 
 void TimerSettingsDialog::sortAlarmList() {
-    struct Row {
-        int data;
-        int origin;
-        std::array<QString, 4> texts;
-    };
-    std::vector<Row> rows;
-    for (int i = 0; i < alarmList_->rowCount(); ++i) {
-        Row row{alarmList_->item(i, 0)->data(Qt::UserRole).toInt(), i, {}};
-        for (int c = 0; c < 4; ++c)
-            row.texts[static_cast<std::size_t>(c)] = alarmList_->item(i, c)->text();
-        rows.push_back(std::move(row));
-    }
-    const bool descending = checked(kKindRemaining);
-    std::stable_sort(rows.begin(), rows.end(), [descending](const Row& a, const Row& b) {
-        return descending ? a.data > b.data : a.data < b.data;
-    });
-    const int selected = selectedAlarm();
     // The selected alarm stays selected where it moves to; that is no change
     // of selection for the editing model.
     clearingList_ = true;
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        const Row& row = rows[static_cast<std::size_t>(i)];
-        alarmList_->item(i, 0)->setData(Qt::UserRole, row.data);
-        for (int c = 0; c < 4; ++c)
-            alarmList_->item(i, c)->setText(row.texts[static_cast<std::size_t>(c)]);
-        if (row.origin == selected)
-            alarmList_->selectRow(i);
-    }
+    alarms_->sortByTime(checked(kKindRemaining));
     clearingList_ = false;
 }
 
 // ---- Saving, deleting and ordering settings
 
-bool TimerSettingsDialog::saveSetting() {
-    TimerSetting setting;
-    if (!rowMode()) {
-        if (nameCombo_->count() > 99) {
-            showMessage(this, MessageKind::Stop, q(kNoMoreNames));
-            return false;
-        }
-        setting.name = trimmedName(nameCombo_->currentText());
-        if (setting.name.empty()) {
-            showMessage(this, MessageKind::Stop, q(kEnterName));
-            return false;
-        }
-        // "Default" and the section that holds the options are never a setting.
-        if (!isUsableSettingName(context_.store, setting.name)) {
-            showMessage(this, MessageKind::Stop, q(kReservedName));
-            return false;
-        }
-    } else {
-        setting.name = utf8(leftChars(rowName_->currentText(), 63));
+std::optional<std::string> TimerSettingsDialog::nameToSave() {
+    if (rowMode())
+        return utf8(leftChars(rowName_->currentText(), kNameRoom));
+    if (nameCombo_->count() > 99) {
+        showMessage(this, MessageKind::Stop, q(kNoMoreNames));
+        return std::nullopt;
     }
+    std::string name = trimmedName(nameCombo_->currentText());
+    if (name.empty()) {
+        showMessage(this, MessageKind::Stop, q(kEnterName));
+        return std::nullopt;
+    }
+    // "Default" and the section that holds the options are never a setting.
+    if (!isUsableSettingName(context_.store, name)) {
+        showMessage(this, MessageKind::Stop, q(kReservedName));
+        return std::nullopt;
+    }
+    return name;
+}
 
-    setting.type = checked(kKindRemaining) ? Remaining : checked(kKindElapsed) ? Elapsed : Clock;
-    switch (setting.type) {
-        case Clock:
-            setting.type2 = checked(kClockAhead) ? 1 : 0;
-            setting.type3 = checked(kAmPm);
-            setting.time = clockOffset_->time().hour() * 3600 + clockOffset_->time().minute() * 60;
-            break;
-        case Elapsed:
-            setting.type2 = checked(kElapsedAtTime) ? 1 : 0;
-            setting.type3 = checked(kElapsedPast);
-            setting.time = secondsOf(elapsedStart_->time());
-            break;
-        default:
-            if (checked(kRemainingAtTime)) {
-                setting.type2 = 1;
-                setting.time = secondsOf(remainingEnd_->time());
-            } else {
-                setting.type2 = 0;
-                const int minutes = durationUnit_->text() == q(kUnitMinutes) ? 60 : 1;
-                setting.time = unsignedNumber(duration_->text()) * minutes;
-            }
-            setting.type3 = false;
-            break;
-    }
-    setting.fmt = checked(kFormatSeconds)   ? Seconds
-                  : checked(kFormatMinutes) ? Minutes
-                  : checked(kFormatHours)   ? Hours
-                                            : HMS;
+bool TimerSettingsDialog::saveSetting() {
+    const std::optional<std::string> name = nameToSave();
+    if (!name)
+        return false;
+    TimerSetting setting = settingOfForm(readForm());
+    setting.name = *name;
 
     if (!alarmText_->currentText().isEmpty())
         updateAlarm(selectedAlarm());
     sortAlarmList();
-    for (int i = 0; i < alarmList_->rowCount(); ++i) {
-        AlarmEntry alarm;
-        alarm.time = alarmList_->item(i, 0)->data(Qt::UserRole).toInt();
-        const QString letter = alarmList_->item(i, 1)->text();
-        alarm.kind = letter.isEmpty() ? '\0' : static_cast<char>(letter.at(0).toLatin1());
-        alarm.loopSeconds = parseInteger32(utf8(alarmList_->item(i, 3)->text()));
-        alarm.text = utf8(leftChars(alarmList_->item(i, 2)->text(), 279));
-        setting.alarms.push_back(std::move(alarm));
-    }
+    setting.alarms = alarms_->alarms();
+    for (AlarmEntry& alarm : setting.alarms)
+        utf8Truncate(alarm.text, kStoredTextRoom);
     saveTimerSetting(context_.store, setting);
 
     if (!rowMode() && findIgnoringCase(nameCombo_, q(setting.name)) < 0) {
@@ -990,7 +897,7 @@ void TimerSettingsDialog::publishNames() {
     for (QComboBox* list : context_.panelLists) {
         if (list == nullptr)
             continue;
-        const QString remembered = leftChars(list->currentText(), 63);
+        const QString remembered = leftChars(list->currentText(), kNameRoom);
         list->clear();
         list->addItem(q(kNoSetting));
         for (const std::string& name : names)
@@ -1010,7 +917,7 @@ void TimerSettingsDialog::testAlarm(int callerId) {
     }
     if (callerId != kTest)
         return;
-    const QString text = leftChars(alarmText_->currentText(), 299);
+    const QString text = leftChars(alarmText_->currentText(), kTextRoom);
     const std::string sound = utf8(text);
     if (checked(kAlarmKindSound)) {
         const bool loop = checked(kPlayLoop);
@@ -1091,7 +998,7 @@ bool TimerSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            static_cast<QPushButton*>(control(kClose))->click();
+            closeButton_->click();
             return true;
         }
     }

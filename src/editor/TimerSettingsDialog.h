@@ -7,24 +7,25 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
-class QAbstractButton;
-class QButtonGroup;
+#include "editor/SettingForm.h"
+
 class QComboBox;
-class QGroupBox;
 class QItemSelection;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QCheckBox;
-class QTableWidget;
+class QTableView;
 class QTimeEdit;
 
 namespace tallyclock {
 
 struct AppOptions;
+class AlarmListModel;
 class TypingLimit;
 class UpDown;
 class AlarmOutputs;
@@ -100,7 +101,9 @@ struct TimerSettingsEditorContext {
 
 // The modal dialog "タイマー設定" that creates, edits, orders and deletes the
 // named timer settings and their alarms. The controls are the working state:
-// nothing is kept apart from them until a setting is saved.
+// nothing is kept apart from them until a setting is saved. This class lays
+// out and wires the controls; the alarm list lives in an AlarmListModel, and
+// SettingForm converts between the controls' values and a TimerSetting.
 class TimerSettingsDialog : public QDialog {
     Q_OBJECT
   public:
@@ -139,11 +142,25 @@ class TimerSettingsDialog : public QDialog {
     void reject() override;
 
   private:
-    void buildControls();
+    class Builder;
+
+    void buildNameRow(Builder& build);
+    void buildDisplayKind(Builder& build);
+    void buildAlarmList(Builder& build);
+    void buildAlarmEditor(Builder& build);
+    void finishLayout(QWidget* alarmArea);
+    void connectControls();
     void setUpGeneralMode();
     void setUpRowMode();
     void closeDialog();
     void stopTest();
+
+    std::optional<std::string> nameToSave();
+    SettingForm readForm() const;
+    void showForm(const SettingForm& form);
+    AlarmForm readAlarmForm(const QString& text) const;
+    void setDurationUnit(bool minutes, int maxChars, int low, int high);
+    void selectAlarmQuietly(int item);
 
     void onAlarmSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void onAlarmKindClicked(int id);
@@ -158,10 +175,6 @@ class TimerSettingsDialog : public QDialog {
 
     bool checkAlarmText(QString& text);
     void addRecentText(const QString& text, bool atTop);
-    QString alarmKindLetter(const QString& text) const;
-    void writeAlarmColumns(int item, const QString& text);
-    void appendAlarmItem(const QString& timeText, int seconds, QChar kind, const QString& text,
-                         const QString& loopText);
     QTime now() const;
     bool checked(int id) const;
     void check(int id);
@@ -171,25 +184,30 @@ class TimerSettingsDialog : public QDialog {
     TimerSettingsEditorContext context_;
     int parameter_;
     std::map<int, QWidget*> controls_;
+    AlarmListModel* alarms_ = nullptr;
 
     QComboBox* nameCombo_ = nullptr;
     QComboBox* rowName_ = nullptr;
     QTimeEdit* clockOffset_ = nullptr;
+    QCheckBox* amPm_ = nullptr;
     QTimeEdit* elapsedStart_ = nullptr;
+    QCheckBox* elapsedPast_ = nullptr;
     QTimeEdit* remainingEnd_ = nullptr;
-    QTimeEdit* alarmTime_ = nullptr;
     QLineEdit* duration_ = nullptr;
     UpDown* durationSpin_ = nullptr;
     TypingLimit* durationLimit_ = nullptr;
-    QLineEdit* alarmSeconds_ = nullptr;
-    QLineEdit* loopSeconds_ = nullptr;
     QPushButton* durationUnit_ = nullptr;
-    QTableWidget* alarmList_ = nullptr;
+    QTableView* alarmList_ = nullptr;
+    QWidget* alarmArea_ = nullptr;
+    QTimeEdit* alarmTime_ = nullptr;
+    QLineEdit* alarmSeconds_ = nullptr;
     QComboBox* alarmText_ = nullptr;
     QLabel* alarmTextCaption_ = nullptr;
     QPushButton* chooseFile_ = nullptr;
     QPushButton* placeholder_ = nullptr;
+    QLineEdit* loopSeconds_ = nullptr;
     QPushButton* testButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
     QTimer testTimer_;
     bool syncingAlarmTime_ = false;
     bool clearingList_ = false;

@@ -82,7 +82,7 @@ class EditorDialogTest : public QObject {
         QCOMPARE(textOf(*dialog, kLoopSeconds), QString());
         QCOMPARE(comboItems(*dialog, kAlarmText), systemEntries());
         QCOMPARE(textOf(*dialog, kAlarmText), QString());
-        QCOMPARE(alarmList(*dialog)->rowCount(), 0);
+        QCOMPARE(alarmCount(*dialog), 0);
         QCOMPARE(textOf(*dialog, kTest), QStringLiteral("♪On"));
         QVERIFY(dialog->control(kChooseFile)->isVisible());
         QVERIFY(!dialog->control(kPlaceholder)->isVisible());
@@ -171,12 +171,15 @@ class EditorDialogTest : public QObject {
             QCOMPARE(field.right() + 1, spin.left());
         }
 
-        QTableWidget* list = alarmList(*dialog);
-        QCOMPARE(list->columnCount(), 4);
-        QCOMPARE(list->horizontalHeaderItem(0)->text(), QStringLiteral("時間"));
-        QCOMPARE(list->horizontalHeaderItem(1)->text(), QStringLiteral("種"));
-        QCOMPARE(list->horizontalHeaderItem(2)->text(), QStringLiteral("ファイル/音声/コマンド"));
-        QCOMPARE(list->horizontalHeaderItem(3)->text(), QStringLiteral("再生"));
+        QTableView* list = alarmList(*dialog);
+        const auto header = [list](int column) {
+            return list->model()->headerData(column, Qt::Horizontal).toString();
+        };
+        QCOMPARE(list->model()->columnCount(), 4);
+        QCOMPARE(header(0), QStringLiteral("時間"));
+        QCOMPARE(header(1), QStringLiteral("種"));
+        QCOMPARE(header(2), QStringLiteral("ファイル/音声/コマンド"));
+        QCOMPARE(header(3), QStringLiteral("再生"));
         // 60 pixels at least, and room for the time.
         QVERIFY(list->columnWidth(0) >= 60);
         QVERIFY(list->columnWidth(0) > metrics.horizontalAdvance(QStringLiteral("00：00：00")));
@@ -619,7 +622,7 @@ class EditorDialogTest : public QObject {
         QTest::keyClick(dialog->control(kNameCombo), Qt::Key_Tab);
         QVERIFY(!dialog->control(kNameCombo)->hasFocus());
         QVERIFY(isChecked(*dialog, kKindClock));
-        QCOMPARE(alarmList(*dialog)->rowCount(), 0);
+        QCOMPARE(alarmCount(*dialog), 0);
 
         click(*dialog, kDurationUnit);  // "分" before the load
         chooseName(*dialog, 0);
@@ -647,7 +650,7 @@ class EditorDialogTest : public QObject {
         QCOMPARE(textOf(*dialog, kElapsedStart), QStringLiteral("01：02：03"));
         QCOMPARE(textOf(*dialog, kClockOffset), QStringLiteral("01：02"));
         QCOMPARE(textOf(*dialog, kDuration), QStringLiteral("0"));
-        QCOMPARE(alarmList(*dialog)->rowCount(), 0);
+        QCOMPARE(alarmCount(*dialog), 0);
         QCOMPARE(dialog->selectedAlarm(), -1);
         QCOMPARE(textOf(*dialog, kAlarmText), QStringLiteral("/tmp/a.wav"));
         QCOMPARE(comboItems(*dialog, kAlarmText), systemEntries());
@@ -690,7 +693,7 @@ class EditorDialogTest : public QObject {
         QCOMPARE(widget<QComboBox>(*dialog, kNameCombo)->count(), 0);
         QCOMPARE(textOf(*dialog, kNameCombo), QString());
         QVERIFY(isChecked(*dialog, kKindClock));
-        QCOMPARE(alarmList(*dialog)->rowCount(), 0);
+        QCOMPARE(alarmCount(*dialog), 0);
 
         // An empty name asks nothing.
         clearLastMessageRequest();
@@ -847,7 +850,7 @@ class EditorDialogTest : public QObject {
             auto dialog = f.open(0);
             QCOMPARE(textOf(*dialog, kRowName), QStringLiteral("---"));
             QVERIFY(isChecked(*dialog, kKindClock));
-            QCOMPARE(alarmList(*dialog)->rowCount(), 0);
+            QCOMPARE(alarmCount(*dialog), 0);
             QVERIFY(!isChecked(*dialog, kAlarmKindSound));
             QVERIFY(!isChecked(*dialog, kPlayOnce));
         }

@@ -6,7 +6,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
@@ -170,26 +170,30 @@ inline bool isChecked(const TimerSettingsDialog& dialog, int id) {
     return widget<QAbstractButton>(dialog, id)->isChecked();
 }
 
-inline QTableWidget* alarmList(const TimerSettingsDialog& dialog) {
-    return widget<QTableWidget>(dialog, editorid::kAlarmList);
+inline QTableView* alarmList(const TimerSettingsDialog& dialog) {
+    return widget<QTableView>(dialog, editorid::kAlarmList);
+}
+
+inline int alarmCount(const TimerSettingsDialog& dialog) {
+    return alarmList(dialog)->model()->rowCount();
 }
 
 // Clicks an alarm of the list.
 inline void clickAlarm(const TimerSettingsDialog& dialog, int row) {
-    QTableWidget* list = alarmList(dialog);
+    QTableView* list = alarmList(dialog);
     const QRect cell = list->visualRect(list->model()->index(row, 2));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
 // The rows of the alarm list as "time|kind|text|loop|data".
 inline QStringList alarmRows(const TimerSettingsDialog& dialog) {
-    QTableWidget* list = alarmList(dialog);
+    const QAbstractItemModel* list = alarmList(dialog)->model();
     QStringList rows;
     for (int r = 0; r < list->rowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < 4; ++c)
-            cells << list->item(r, c)->text();
-        cells << list->item(r, 0)->data(Qt::UserRole).toString();
+            cells << list->index(r, c).data().toString();
+        cells << list->index(r, 0).data(Qt::UserRole).toString();
         rows << cells.join(u'|');
     }
     return rows;

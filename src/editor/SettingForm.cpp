@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/SettingForm.h"
+
+#include <cstdint>
+
+namespace tallyclock {
+
+namespace {
+
+int secondsOf(const QTime& time) {
+    return time.hour() * 3600 + time.minute() * 60 + time.second();
+}
+
+QTime timeOfSeconds(int seconds) {
+    return QTime(seconds / 3600, (seconds / 60) % 60, seconds % 60);
+}
+
+}  // namespace
+
+TimerSetting settingOfForm(const SettingForm& form) {
+    TimerSetting setting;
+    setting.type = form.kind;
+    switch (form.kind) {
+        case Clock:
+            setting.type2 = form.clockAhead ? 1 : 0;
+            setting.type3 = form.amPm;
+            setting.time = form.clockOffset.hour() * 3600 + form.clockOffset.minute() * 60;
+            break;
+        case Elapsed:
+            setting.type2 = form.elapsedAtTime ? 1 : 0;
+            setting.type3 = form.elapsedPast;
+            setting.time = secondsOf(form.elapsedStart);
+            break;
+        case Remaining:
+            if (form.remainingAtTime) {
+                setting.type2 = 1;
+                setting.time = secondsOf(form.remainingEnd);
+            } else {
+                setting.type2 = 0;
+                const std::int64_t unit = form.durationInMinutes ? 60 : 1;
+                setting.time = static_cast<std::int32_t>(form.duration * unit);
+            }
+            setting.type3 = false;
+            break;
+    }
+    setting.fmt = form.format;
+    return setting;
+}
+
+bool loadsDuration(const TimerSetting& setting) {
+    return setting.type == Remaining && setting.type2 == 0;
+}
+
+SettingForm formOfSetting(const TimerSetting& setting, SettingForm shown, QTime now) {
+    SettingForm form = std::move(shown);
+    const QTime minute(now.hour(), now.minute(), 0);
+    form.elapsedStart = minute;
+    form.remainingEnd = minute;
+    form.kind = static_cast<DisplayKind>(setting.type);
+    const bool second = setting.type2 == 1;
+    form.clockAhead = second;
+    form.elapsedAtTime = second;
+    form.remainingAtTime = second;
+    form.duration = 0;
+    const QTime stored = timeOfSeconds(setting.time);
+    form.clockOffset = QTime(0, 0);
+    if (setting.type == Clock) {
+        form.clockOffset = stored;
+        form.amPm = setting.type3;
+    } else if (setting.type == Elapsed) {
+        if (second) {
+            form.elapsedStart = stored;
+            form.clockOffset = stored;
+        }
+        form.elapsedPast = setting.type3;
+    } else if (loadsDuration(setting)) {
+        form.duration = setting.time;
+        form.durationInMinutes = false;
+    } else {
+        form.remainingEnd = stored;
+    }
+    form.format = static_cast<DisplayFormat>(setting.fmt);
+    return form;
+}
+
+AlarmEntry alarmOfForm(const AlarmForm& form) {
+    AlarmEntry alarm;
+    alarm.time = form.seconds;
+    const std::string text = form.text.toStdString();
+    switch (form.kind) {
+        case AlarmKind::Sound:
+            alarm.kind = isSystemSoundEntry(text) ? kAlarmSystemSound : kAlarmSoundFile;
+            alarm.loopSeconds = form.loop && form.loopSeconds > 0 ? form.loopSeconds : 0;
+            break;
+        case AlarmKind::Voice:
+            alarm.kind = kAlarmVoice;
+            break;
+        case AlarmKind::Command:
+            alarm.kind = kAlarmCommand;
+            break;
+    }
+    alarm.text = text;
+    return alarm;
+}
+
+AlarmKind alarmKindOfLetter(char letter) {
+    if (letter == kAlarmCommand)
+        return AlarmKind::Command;
+    if (letter == kAlarmVoice)
+        return AlarmKind::Voice;
+    return AlarmKind::Sound;
+}
+
+}  // namespace tallyclock
