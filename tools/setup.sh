@@ -22,6 +22,8 @@ packages=(
   # user interface
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n
   fonts-ipafont-gothic xvfb xauth xdg-utils
+  # Wayland: the platform plugin, and a headless compositor and X tools for the session tests
+  qt6-wayland weston xdotool x11-utils
   # D-Bus: the daemon that tests start as their private session and system buses
   dbus-daemon
   # sound

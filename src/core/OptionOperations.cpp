@@ -10,6 +10,7 @@
 #include "core/MainFrame.h"
 #include "core/Menus.h"
 #include "core/TimerPanel.h"
+#include "desktop/PlatformLimits.h"
 #include "settings/AppOptions.h"
 #include "settings/OptionKeys.h"
 #include "settings/SettingsStore.h"
@@ -123,6 +124,10 @@ void applyTopmost(AppOptions& options, MainFrame& frame, bool toggle) {
     const int mode = options.topmost ? kMenuStateChecked : kMenuStateNone;
     setMenuCheck(frame.mainMenu(), command::kTopmost, mode);
     setMenuCheck(frame.trayMenu(), command::kTopmost, mode);
+    if (windowPlacementLimited()) {
+        markUnavailableHere(frame.mainMenu().action(command::kTopmost));
+        markUnavailableHere(frame.trayMenu().action(command::kTopmost));
+    }
     setStackedOnTop(&frame, options.topmost);
     setStackedOnTop(frame.compactWindow(), options.topmost);
 }

@@ -17,6 +17,7 @@
 #include "core/SignalQuitter.h"
 #include "core/TrayServiceAdapter.h"
 #include "desktop/DesktopIdentity.h"
+#include "desktop/PlatformChoice.h"
 #include "speech/SpeechBackEnds.h"
 
 namespace {
@@ -70,7 +71,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     tallyclock::applyDesktopIdentity();
-    QApplication app(argc, argv);
+    // In a Wayland session XWayland keeps topmost, placement and opacity working.
+    tallyclock::PlatformArguments qtArguments(argc, argv);
+    QApplication app(qtArguments.argc(), qtArguments.argv());
     app.setQuitOnLastWindowClosed(false);
     // The program speaks Japanese: the standard buttons of message boxes and
     // choosers too ("はい", "いいえ", "キャンセル").

@@ -6,12 +6,15 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "PlatformLimits.h"
 #include "settings/AppOptions.h"
 
 namespace tallyclock {
 
 void LayeredWindowSupport::load() {
-    loaded_ = QApplication::instance() != nullptr;
+    // A native Wayland client cannot set its opacity: its windows stay opaque,
+    // as where the window system has no per-window alpha.
+    loaded_ = QApplication::instance() != nullptr && !windowPlacementLimited();
 }
 
 void LayeredWindowSupport::unload() {

@@ -17,6 +17,7 @@
 
 #include "desktop/DialogUnits.h"
 #include "desktop/MessageBox.h"
+#include "desktop/PlatformLimits.h"
 #include "desktop/SignedEdit.h"
 #include "desktop/TypingLimit.h"
 #include "desktop/UpDown.h"
@@ -32,6 +33,29 @@ namespace tallyclock {
 namespace id = optionsdlg;
 
 namespace {
+
+// The options a native Wayland client cannot honour: the start position, the
+// opacities, the compact window's position and staying on top.
+constexpr int kPlacementControls[] = {
+    id::kXEdit,
+    id::kXUpDown,
+    id::kYEdit,
+    id::kYUpDown,
+    id::kTakePosition,
+    id::kActiveAlphaEdit,
+    id::kActiveAlphaUpDown,
+    id::kInactiveAlphaEdit,
+    id::kInactiveAlphaUpDown,
+    id::kFixedPositionRadio,
+    id::kRelativePositionRadio,
+    id::kCompactXEdit,
+    id::kCompactXUpDown,
+    id::kCompactYEdit,
+    id::kCompactYUpDown,
+    id::kCornerButton,
+    id::kAlignmentList,
+    id::kTopmostCheck,
+};
 
 // Store key of each colour entry: the grid's columns are normal text, normal
 // background, overtime text, overtime background; its rows the timer rows.
@@ -80,6 +104,10 @@ OptionsDialog::OptionsDialog(QWidget* owner, SettingsStore& store, AppOptions& o
       host_(host) {
     build();
     fillOptionsDialog();
+    // A native Wayland client cannot place, stack or fade its own windows.
+    if (windowPlacementLimited())
+        for (int controlId : kPlacementControls)
+            markUnavailableHere(control(controlId));
 }
 
 OptionsDialog::~OptionsDialog() = default;
