@@ -116,11 +116,11 @@ void IniDocument::appendLine(std::string& out, const Line& line, bool last) cons
     } else {
         out += line.text;
     }
-    if (!line.lineBreak.empty()) {
-        out += line.lineBreak;
-    } else if (!last) {
+    out += line.lineBreak;
+    // The last line may end without a line feed (or in CRs alone): a line
+    // added after it must still start a line of its own.
+    if (!last && !line.lineBreak.ends_with('\n'))
         out += newline_;
-    }
 }
 
 std::string IniDocument::serialize() const {

@@ -17,6 +17,14 @@ bool isAscii(std::string_view text) {
     return true;
 }
 
+bool hasLongSequence(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0xE0)
+            return true;
+    }
+    return false;
+}
+
 std::string_view lineAt(std::string_view bytes, std::size_t& pos) {
     std::size_t end = bytes.find('\n', pos);
     if (end == std::string_view::npos)
@@ -42,7 +50,11 @@ TextEncoding detectProfileEncoding(std::string_view bytes) {
         if (isAscii(line))
             continue;
         if (isValidUtf8(line)) {
-            ++utf8Lines;
+            // Shift-JIS text is valid UTF-8 only by chance, nearly always as
+            // two-byte pairs of half-width kana; Japanese in UTF-8 takes three
+            // bytes a character. Only such lines are evidence.
+            if (hasLongSequence(line))
+                ++utf8Lines;
         } else if (fromCp932.convert(line, OnInvalid::Fail)) {
             ++cp932Lines;
         }

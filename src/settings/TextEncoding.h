@@ -12,10 +12,10 @@ namespace tallyclock {
 enum class TextEncoding { Utf8, Cp932 };
 
 // The encoding of a profile: the one that most of its non-ASCII lines are in.
-// A line counts for UTF-8 when it is valid UTF-8 (a strong sign: other text
-// rarely is), else for CP932 when CP932 reads it whole; a line that neither
-// reads counts for none, so a stray byte never decides the file. Ties and
-// files of ASCII alone are UTF-8.
+// A line counts for UTF-8 when it is valid UTF-8 with a character of three
+// or more bytes (a strong sign: other text rarely is), else for CP932 when
+// CP932 reads it whole; a line that neither reads counts for none, so a
+// stray byte never decides the file. Ties and files of ASCII alone are UTF-8.
 TextEncoding detectProfileEncoding(std::string_view bytes);
 
 // Reads and writes the lines of a profile in its encoding. The program never

@@ -164,6 +164,7 @@ TEST(IniDocument, EveryFileIsWrittenBackByteForByte) {
         "no line break at the end",
         "[A]\nK=v",
         "[A]\r\nK=v\nL=w\r\r\n\r",
+        "\r",
         "\xEF\xBB\xBF[A]\nK=v\n",
         "[A]\nBad=caf\xe9\nK=\x82\xa8\x92\x83\n",
         std::string("[A]\nNul=a\0b\n", 12),
