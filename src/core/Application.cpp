@@ -11,7 +11,7 @@
 #include "core/TrayService.h"
 #include "engine/TimerRow.h"
 #include "platform/ProcessInfo.h"
-#include "settings/OptionKeys.h"
+#include "settings/OptionSchema.h"
 #include "settings/ProfileLocation.h"
 
 namespace tallyclock {
@@ -101,7 +101,7 @@ bool Application::initialise() {
     applyTopmost(*options_, frame, false);
     applySoundSwitch(*options_, frame, false);
 
-    const bool resident = store_->readFlag(options::kTsr.key, options::kTsr.defaultText);
+    const bool resident = options::kResident.read(*store_);
     frame.appendStartupItems(resident);
     if (resident) {
         tray_->hideIntoTray();

@@ -25,17 +25,15 @@
 #include "engine/TimerRow.h"
 #include "platform/ProcessInfo.h"
 #include "settings/AppOptions.h"
-#include "settings/OptionKeys.h"
+#include "settings/OptionSchema.h"
 #include "settings/SettingsStore.h"
 #include "settings/TextHelpers.h"
+#include "settings/TimerSetting.h"
 #include "speech/SpeechEngine.h"
 
 namespace tallyclock {
 
 namespace {
-
-// Room of a setting name read from a row's list, in characters.
-constexpr qsizetype kComboTextRoom = 63;
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -85,10 +83,8 @@ MainFrame::~MainFrame() = default;
 
 void MainFrame::moveToStoredPosition() {
     SettingsStore& store = services_.store;
-    const std::string x =
-        store.readText(options::kX.key, options::kX.defaultText, options::kX.bufferSize);
-    const std::string y =
-        store.readText(options::kY.key, options::kY.defaultText, options::kY.bufferSize);
+    const std::string x = options::kStartX.read(store);
+    const std::string y = options::kStartY.read(store);
     QPoint position = pos();
     if (!x.empty())
         position.setX(static_cast<int>(parseInteger32(x)));
@@ -138,8 +134,7 @@ void MainFrame::appendStartupItems(bool resident) {
 }
 
 void MainFrame::startTicking() {
-    const auto& key = options::kInt;
-    tickTimer_.start(services_.store.readInt(key.key, key.defaultText, key.min, key.max));
+    tickTimer_.start(options::kTickInterval.read(services_.store));
 }
 
 void MainFrame::tick() {
@@ -283,9 +278,10 @@ void MainFrame::closeEvent(QCloseEvent* event) {
 std::string MainFrame::comboText(int row) {
     const QString text = panel_->combo(row)->currentText();
     const QList<uint> points = text.toUcs4();
-    if (points.size() <= kComboTextRoom)
+    constexpr auto room = static_cast<qsizetype>(kSettingNameRoom);
+    if (points.size() <= room)
         return text.toStdString();
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), kComboTextRoom)
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), room)
         .toStdString();
 }
 

@@ -12,16 +12,13 @@
 #include "core/TimerPanel.h"
 #include "desktop/PlatformLimits.h"
 #include "settings/AppOptions.h"
-#include "settings/OptionKeys.h"
+#include "settings/OptionSchema.h"
 #include "settings/SettingsStore.h"
 #include "settings/Text.h"
 
 namespace tallyclock {
 
 namespace {
-
-// Room the stored selection texts have, in characters.
-constexpr std::size_t kSelectionRoom = 299;
 
 void setStackedOnTop(QWidget* window, bool on) {
     if (window == nullptr || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
@@ -40,15 +37,12 @@ QSize applyAppearance(AppOptions& options, const SettingsStore& store, TimerPane
     for (int row = 0; row < command::kRowCount; ++row) {
         for (int overtime = 0; overtime < 2; ++overtime) {
             const auto slot = static_cast<std::size_t>(row * 2 + overtime);
-            options.textColors[slot] = store.readColor(options::textColorKey(row, overtime),
-                                                       options::textColorDefault(overtime));
-            options.backColors[slot] = store.readColor(options::backColorKey(row, overtime),
-                                                       options::backColorDefault(overtime));
+            options.textColors[slot] = options::kTextColor[row][overtime].read(store);
+            options.backColors[slot] = options::kBackColor[row][overtime].read(store);
         }
     }
-    const auto& sizeKey = options::kFSize;
-    options.fontSize = store.readInt(sizeKey.key, sizeKey.defaultText, sizeKey.min, sizeKey.max);
-    options.fontBold = store.readFlag(options::kFBold.key, options::kFBold.defaultText);
+    options.fontSize = options::kFontSize.read(store);
+    options.fontBold = options::kFontBold.read(store);
 
     QFont font = panel.font();
     font.setPixelSize(options.fontSize);
@@ -56,14 +50,12 @@ QSize applyAppearance(AppOptions& options, const SettingsStore& store, TimerPane
 
     const int comboWidth = panel.templateComboWidth();
     const int buttonWidth = panel.templateButtonWidth();
-    if (options.rowHeight < 0)
-        options.rowHeight = panel.templateButtonHeight();
 
     const QFontMetrics metrics(font);
     const QSize measured =
         metrics.size(Qt::TextSingleLine, QString::fromUtf8(TimerPanel::kMeasureText));
     const int displayWidth = measured.width() + 2;
-    const int rowHeight = std::max(options.rowHeight, measured.height() + 6);
+    const int rowHeight = std::max(panel.templateButtonHeight(), measured.height() + 6);
 
     for (int i = 0; i < command::kRowCount; ++i) {
         const int y = i * rowHeight;
@@ -81,15 +73,13 @@ QSize applyAppearance(AppOptions& options, const SettingsStore& store, TimerPane
 }
 
 void restoreSelection(const SettingsStore& store, MainFrame& frame) {
-    if (!store.readFlag(options::kSave.key, options::kSave.defaultText))
+    if (!options::kSaveSelection.read(store))
         return;
-    const options::TextKey keys[] = {options::kSelect0, options::kSelect1, options::kSelect2};
     TimerPanel& panel = *frame.panel();
     std::array<int, 3> restored{};
     for (int i = 0; i < command::kRowCount; ++i) {
-        const auto& key = keys[i];
-        const QString name =
-            QString::fromStdString(store.readText(key.key, key.defaultText, key.bufferSize));
+        const auto& entry = options::kSelection[static_cast<std::size_t>(i)];
+        const QString name = QString::fromStdString(entry.read(store));
         QComboBox* combo = panel.combo(i);
         int index = combo->findText(name, Qt::MatchFixedString);
         if (index < 0)
@@ -99,7 +89,7 @@ void restoreSelection(const SettingsStore& store, MainFrame& frame) {
         if (index > 0)
             emit panel.selectionChanged(i);
     }
-    if (!store.readFlag(options::kAuto.key, options::kAuto.defaultText))
+    if (!options::kAutoStart.read(store))
         return;
     for (int i = 0; i < command::kRowCount; ++i) {
         if (restored[static_cast<std::size_t>(i)] > 0)
@@ -108,13 +98,12 @@ void restoreSelection(const SettingsStore& store, MainFrame& frame) {
 }
 
 void saveSelection(SettingsStore& store, const TimerPanel& panel) {
-    if (!store.readFlag(options::kSave.key, options::kSave.defaultText))
+    if (!options::kSaveSelection.read(store))
         return;
-    const options::TextKey keys[] = {options::kSelect0, options::kSelect1, options::kSelect2};
     SettingsStore::WriteBatch batch(store);
     for (int i = 0; i < command::kRowCount; ++i) {
-        const std::string text = panel.combo(i)->currentText().toStdString();
-        store.writeText(keys[i].key, utf8Prefix(text, kSelectionRoom));
+        const auto& entry = options::kSelection[static_cast<std::size_t>(i)];
+        entry.write(store, entry.fit(panel.combo(i)->currentText().toStdString()));
     }
 }
 

@@ -13,7 +13,7 @@
 
 #include "LayeredWindowSupport.h"
 #include "settings/AppOptions.h"
-#include "settings/OptionKeys.h"
+#include "settings/OptionSchema.h"
 #include "settings/SettingsStore.h"
 #include "settings/Text.h"
 
@@ -199,16 +199,13 @@ void CompactWindow::layout() {
     }
     const int height = y + 2 * h;
 
-    const auto& keyX = options::kMPosX;
-    const auto& keyY = options::kMPosY;
     const QRect frame = parts_.mainWindow != nullptr ? parts_.mainWindow->frameGeometry() : QRect();
     const int right = frame.x() + frame.width();
     const int bottom = frame.y() + frame.height();
     QPoint corner;
     switch (options_.compactPosition) {
         case -1:
-            corner = QPoint(store_.readInt(keyX.key, keyX.defaultText, keyX.min, keyX.max),
-                            store_.readInt(keyY.key, keyY.defaultText, keyY.min, keyY.max));
+            corner = QPoint(options::kCompactX.read(store_), options::kCompactY.read(store_));
             break;
         case 1:
             corner = frame.topLeft();

@@ -57,11 +57,8 @@ const char* const kUnitSeconds = "秒";
 const char* const kUnitMinutes = "分";
 const char* const kPlaceholderText = "{%N}";
 const char* const kNoSetting = "---";
-// Characters of a setting name as read, of an alarm text as stored, and of
-// the alarm text field as read.
-constexpr qsizetype kNameRoom = 63;
-constexpr qsizetype kStoredTextRoom = 279;
-constexpr qsizetype kTextRoom = 299;
+// Room of an alarm's time text taken from the time picker, in characters.
+constexpr qsizetype kTimeTextRoom = 63;
 // The alarms' stop timer for a test loop: longer than any test runs.
 constexpr int kLoopWithoutEnd = std::numeric_limits<int>::max();
 
@@ -102,7 +99,7 @@ QTime timeOfSeconds(int seconds) {
 }
 
 std::string trimmedName(const QString& text) {
-    std::string name = utf8(leftChars(text, kNameRoom));
+    std::string name = utf8(leftChars(text, kSettingNameRoom));
     trimBlanks(kTrimBoth, name);
     return name;
 }
@@ -463,7 +460,7 @@ void TimerSettingsDialog::setUpGeneralMode() {
 void TimerSettingsDialog::setUpRowMode() {
     QComboBox* rowList = context_.panelLists[static_cast<std::size_t>(std::min(parameter_, 2))];
     const QString name =
-        rowList != nullptr ? leftChars(rowList->currentText(), kNameRoom) : QString();
+        rowList != nullptr ? leftChars(rowList->currentText(), kSettingNameRoom) : QString();
     const bool rowIdle = rowList == nullptr || rowList->isEnabled();
     nameCombo_->hide();
     rowName_->addItem(name);
@@ -579,7 +576,7 @@ void TimerSettingsDialog::onAlarmKindClicked(int id) {
 }
 
 void TimerSettingsDialog::chooseFile() {
-    QString proposal = leftChars(alarmText_->currentText(), kTextRoom);
+    QString proposal = leftChars(alarmText_->currentText(), kAlarmValueRoom);
     const bool sound = checked(kAlarmKindSound);
     if (sound && isSystemSoundEntry(utf8(proposal)))
         proposal.clear();
@@ -598,7 +595,8 @@ void TimerSettingsDialog::chooseFile() {
 }
 
 void TimerSettingsDialog::insertPlaceholder() {
-    alarmText_->setEditText(leftChars(alarmText_->currentText(), kTextRoom) + q(kPlaceholderText));
+    alarmText_->setEditText(leftChars(alarmText_->currentText(), kAlarmValueRoom) +
+                            q(kPlaceholderText));
 }
 
 bool TimerSettingsDialog::overAlarmArea(const QPointF& position) const {
@@ -622,7 +620,7 @@ void TimerSettingsDialog::dropEvent(QDropEvent* event) {
     if (!overAlarmArea(event->position()))
         return;
     if (const auto path = firstLocalFile(event->mimeData())) {
-        alarmText_->setEditText(leftChars(*path, kTextRoom));
+        alarmText_->setEditText(leftChars(*path, kAlarmValueRoom));
         event->acceptProposedAction();
     }
 }
@@ -689,7 +687,7 @@ int TimerSettingsDialog::selectedAlarm() const {
 
 void TimerSettingsDialog::onAlarmSelectionChanged(const QItemSelection& selected,
                                                   const QItemSelection& deselected) {
-    if (context_.options.alarmListBusy || clearingList_)
+    if (selectingQuietly_ || clearingList_)
         return;
     auto rowsOf = [this](const QItemSelection& selection) {
         std::vector<int> rows;
@@ -707,7 +705,7 @@ void TimerSettingsDialog::onAlarmSelectionChanged(const QItemSelection& selected
 }
 
 bool TimerSettingsDialog::checkAlarmText(QString& text) {
-    text = leftChars(alarmText_->currentText(), kTextRoom);
+    text = leftChars(alarmText_->currentText(), kAlarmValueRoom);
     if (text.isEmpty()) {
         showMessage(this, MessageKind::Stop, q(kEnterAlarmText));
         return false;
@@ -735,20 +733,19 @@ void TimerSettingsDialog::updateAlarm(int item) {
     if (item < 0 || item >= alarms_->rowCount())
         return;
     alarms_->replace(item, alarmOfForm(readAlarmForm(text)),
-                     leftChars(alarmTime_->text(), kNameRoom));
+                     leftChars(alarmTime_->text(), kTimeTextRoom));
 }
 
 // Changes the selection without the editing model taking part.
 void TimerSettingsDialog::selectAlarmQuietly(int item) {
-    bool& busy = context_.options.alarmListBusy;
-    busy = true;
+    selectingQuietly_ = true;
     if (item < 0) {
         alarmList_->clearSelection();
     } else {
         alarmList_->selectRow(item);
         alarmList_->scrollTo(alarms_->index(item, AlarmListModel::TimeColumn));
     }
-    busy = false;
+    selectingQuietly_ = false;
 }
 
 void TimerSettingsDialog::addAlarm() {
@@ -756,7 +753,7 @@ void TimerSettingsDialog::addAlarm() {
     QString text;
     if (!checkAlarmText(text))
         return;
-    alarms_->append(alarmOfForm(readAlarmForm(text)), leftChars(alarmTime_->text(), kNameRoom));
+    alarms_->append(alarmOfForm(readAlarmForm(text)), leftChars(alarmTime_->text(), kTimeTextRoom));
     selectAlarmQuietly(alarms_->rowCount() - 1);
 }
 
@@ -803,7 +800,7 @@ void TimerSettingsDialog::sortAlarmList() {
 
 std::optional<std::string> TimerSettingsDialog::nameToSave() {
     if (rowMode())
-        return utf8(leftChars(rowName_->currentText(), kNameRoom));
+        return utf8(leftChars(rowName_->currentText(), kSettingNameRoom));
     if (nameCombo_->count() > 99) {
         showMessage(this, MessageKind::Stop, q(kNoMoreNames));
         return std::nullopt;
@@ -833,7 +830,7 @@ bool TimerSettingsDialog::saveSetting() {
     sortAlarmList();
     setting.alarms = alarms_->alarms();
     for (AlarmEntry& alarm : setting.alarms)
-        utf8Truncate(alarm.text, kStoredTextRoom);
+        utf8Truncate(alarm.text, kAlarmTextRoom);
     saveTimerSetting(context_.store, setting);
 
     if (!rowMode() && findIgnoringCase(nameCombo_, q(setting.name)) < 0) {
@@ -897,7 +894,7 @@ void TimerSettingsDialog::publishNames() {
     for (QComboBox* list : context_.panelLists) {
         if (list == nullptr)
             continue;
-        const QString remembered = leftChars(list->currentText(), kNameRoom);
+        const QString remembered = leftChars(list->currentText(), kSettingNameRoom);
         list->clear();
         list->addItem(q(kNoSetting));
         for (const std::string& name : names)
@@ -917,7 +914,7 @@ void TimerSettingsDialog::testAlarm(int callerId) {
     }
     if (callerId != kTest)
         return;
-    const QString text = leftChars(alarmText_->currentText(), kTextRoom);
+    const QString text = leftChars(alarmText_->currentText(), kAlarmValueRoom);
     const std::string sound = utf8(text);
     if (checked(kAlarmKindSound)) {
         const bool loop = checked(kPlayLoop);

@@ -211,6 +211,8 @@ class TimerSettingsDialog : public QDialog {
     QTimer testTimer_;
     bool syncingAlarmTime_ = false;
     bool clearingList_ = false;
+    // While the program moves the selection: no alarm takes the controls.
+    bool selectingQuietly_ = false;
 };
 
 // Runs the dialog modally over the owner and returns 0 when it is closed.

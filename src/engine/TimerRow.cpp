@@ -15,8 +15,6 @@ namespace tallyclock {
 namespace {
 
 constexpr std::int64_t kDaySeconds = 86400;
-// The combo box text is read with room for 63 characters.
-constexpr std::size_t kNameLength = 63;
 constexpr std::string_view kColon = "：";  // U+FF1A
 constexpr char kSign[2] = {' ', '-'};
 
@@ -145,7 +143,7 @@ void TimerRow::applyCommand(Instant now, int commandId) {
 void TimerRow::start(Instant now) {
     const RowState previous = state_;
     std::string name = view_.comboText(index_);
-    utf8Truncate(name, kNameLength);
+    utf8Truncate(name, kSettingNameRoom);
 
     TimerSetting setting = loadTimerSetting(store_, name);
     type_ = setting.type;

@@ -11,7 +11,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -23,7 +22,7 @@
 #include "desktop/UpDown.h"
 #include "options/ColorSwatch.h"
 #include "settings/AppOptions.h"
-#include "settings/OptionKeys.h"
+#include "settings/OptionSchema.h"
 #include "settings/SettingsStore.h"
 #include "settings/Text.h"
 #include "settings/TextHelpers.h"
@@ -57,25 +56,31 @@ constexpr int kPlacementControls[] = {
     id::kTopmostCheck,
 };
 
-// Store key of each colour entry: the grid's columns are normal text, normal
-// background, overtime text, overtime background; its rows the timer rows.
-constexpr std::array<std::string_view, 12> kColorKeys = {
-    "TColor00", "TColor10", "TColor20", "BColor00", "BColor10", "BColor20",
-    "TColor01", "TColor11", "TColor21", "BColor01", "BColor11", "BColor21"};
+// Swatch k sits in column k / 3 and row k % 3 of the grid; its columns are
+// normal text, normal background, overtime text, overtime background, its
+// rows the timer rows.
+struct SwatchSlot {
+    std::size_t row;
+    std::size_t overtime;
+    bool text;
+};
+SwatchSlot swatchSlot(std::size_t k) {
+    const std::size_t column = k / 3;
+    return {k % 3, column / 2, column % 2 == 0};
+}
+const ColorEntry& swatchEntry(std::size_t k) {
+    const auto [row, overtime, text] = swatchSlot(k);
+    return text ? options::kTextColor[row][overtime] : options::kBackColor[row][overtime];
+}
 
 constexpr int kSwatchColumns[] = {40, 78, 120, 158};
 constexpr int kSwatchRows[] = {66, 80, 94};
 
-constexpr int kPositionLimit = 9999;
+constexpr int kPositionLimit = options::kPositionLimit;
 constexpr int kSignedEditSize = 6;
-constexpr int kWordRoom = 23;  // characters kept of a unit word
 
 const char* const kAlignments[] = {"移動なし", "左上合わせ", "右上合わせ", "右下合わせ",
                                    "左下合わせ"};
-
-QString fromStd(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // The work area of the screen under a point 16 pixels inside the main
 // window's top-left corner; the primary one when no screen holds it. The
@@ -103,6 +108,7 @@ OptionsDialog::OptionsDialog(QWidget* owner, SettingsStore& store, AppOptions& o
       options_(options),
       host_(host) {
     build();
+    bindControls();
     fillOptionsDialog();
     // A native Wayland client cannot place, stack or fade its own windows.
     if (windowPlacementLimited())
@@ -266,141 +272,110 @@ void OptionsDialog::build() {
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(id::kCancel); });
 }
 
-void OptionsDialog::fillOptionsDialog() {
+void OptionsDialog::bindControls() {
     namespace key = options;
-    SettingsStore::ReadSnapshot snapshot(store_);
-    const auto setText = [&](int controlId, const QString& text) {
-        control<QLineEdit>(controlId)->setText(text);
-    };
-    const auto setNumber = [&](int controlId, long long value) {
-        setText(controlId, QString::number(value));
-    };
-    const auto setChecked = [&](int controlId, bool on) {
-        control<QAbstractButton>(controlId)->setChecked(on);
-    };
-    const auto readFlag = [&](const key::FlagKey& flag) {
-        return store_.readFlag(flag.key, flag.defaultText);
-    };
+    const auto edit = [this](int controlId) { return control<QLineEdit>(controlId); };
+    const auto check = [this](int controlId) { return control<QAbstractButton>(controlId); };
+    constexpr bool kSigned = true;
 
-    const QRect frame = host_.mainWindowFrame();
-    setNumber(id::kXEdit, store_.readInt(key::kXDialog.key, std::to_string(frame.left()),
-                                         -kPositionLimit, kPositionLimit));
-    setNumber(id::kYEdit, store_.readInt(key::kYDialog.key, std::to_string(frame.top()),
-                                         -kPositionLimit, kPositionLimit));
+    // Bound in the order the keys are written.
+    bindings_.bind(edit(id::kXEdit), key::kDialogStartX, kSigned,
+                   [this] { return host_.mainWindowFrame().left(); });
+    bindings_.bind(edit(id::kYEdit), key::kDialogStartY, kSigned,
+                   [this] { return host_.mainWindowFrame().top(); });
+    bindOpacity();
+    bindings_.bind(edit(id::kFontSizeEdit), key::kFontSize, !kSigned);
+    bindings_.bind(check(id::kBoldCheck), key::kFontBold);
+    bindColors();
+    bindCompactPosition();
+    bindings_.bind(edit(id::kCompactXEdit), key::kCompactX, kSigned, [this] {
+        const QRect work = primaryWorkArea();
+        return work.x() + work.width() - host_.panelDisplayInnerWidth();
+    });
+    bindings_.bind(edit(id::kCompactYEdit), key::kCompactY, kSigned);
+    bindings_.bind(edit(id::kTickEdit), key::kTickInterval, !kSigned);
+    bindings_.bind(check(id::kTopmostCheck), key::kTopmost);
+    bindings_.bind(check(id::kSoundCheck), key::kSoundOn);
+    bindings_.bind(check(id::kResidentCheck), key::kResident);
+    bindings_.bind(edit(id::kHourWordEdit), key::kHourWord, options_.hourWord);
+    bindings_.bind(edit(id::kMinuteWordEdit), key::kMinuteWord, options_.minuteWord);
+    bindings_.bind(edit(id::kSecondWordEdit), key::kSecondWord, options_.secondWord);
+    bindings_.bind(check(id::kSaveCheck), key::kSaveSelection);
+    bindings_.bind(check(id::kAutoCheck), key::kAutoStart);
+    bindings_.bind(check(id::kCloseToTrayCheck), key::kCloseToTray);
+}
 
-    setNumber(id::kActiveAlphaEdit, options_.activeAlpha);
-    setNumber(id::kInactiveAlphaEdit, options_.inactiveAlpha);
+// Shown from the record; stored into the record and as one text.
+void OptionsDialog::bindOpacity() {
+    auto* active = control<QLineEdit>(id::kActiveAlphaEdit);
+    auto* inactive = control<QLineEdit>(id::kInactiveAlphaEdit);
+    bindings_.bind(
+        [this, active, inactive](const SettingsStore&) {
+            active->setText(QString::number(options_.activeAlpha));
+            inactive->setText(QString::number(options_.inactiveAlpha));
+        },
+        [this, active, inactive](SettingsStore& store) {
+            options_.activeAlpha = boundInt(dialogInteger(active->text(), false), 0, 255);
+            options_.inactiveAlpha = boundInt(dialogInteger(inactive->text(), false), 0, 255);
+            options::kOpacity.write(store,
+                                    formatAlpha(options_.activeAlpha, options_.inactiveAlpha));
+        });
+}
 
-    setNumber(id::kFontSizeEdit, store_.readInt(key::kFSize.key, key::kFSize.defaultText,
-                                                key::kFSize.min, key::kFSize.max));
-    setChecked(id::kBoldCheck, readFlag(key::kFBold));
+// Text colours as the last appearance pass left them, backgrounds from the store.
+void OptionsDialog::bindColors() {
+    bindings_.bind(
+        [this](const SettingsStore& store) {
+            for (std::size_t k = 0; k < colors_.size(); ++k) {
+                const auto [row, overtime, text] = swatchSlot(k);
+                colors_[k] =
+                    text ? options_.textColors[row * 2 + overtime] : swatchEntry(k).read(store);
+            }
+        },
+        [this](SettingsStore& store) {
+            for (std::size_t k = 0; k < colors_.size(); ++k)
+                swatchEntry(k).write(store, colors_[k]);
+        });
+}
 
-    // Text colours as the last appearance pass left them, backgrounds from the store.
-    for (int row = 0; row < 3; ++row) {
-        const auto r = static_cast<std::size_t>(row);
-        colors_[r] = options_.textColors[r * 2];
-        colors_[6 + r] = options_.textColors[r * 2 + 1];
-        colors_[3 + r] = store_.readColor(kColorKeys[3 + r], key::backColorDefault(0));
-        colors_[9 + r] = store_.readColor(kColorKeys[9 + r], key::backColorDefault(1));
-    }
-
-    const QRect work = primaryWorkArea();
-    const int offeredX = work.x() + work.width() - host_.panelDisplayInnerWidth();
-    setNumber(id::kCompactXEdit, store_.readInt(key::kMPosX.key, std::to_string(offeredX),
-                                                -kPositionLimit, kPositionLimit));
-    setNumber(id::kCompactYEdit, store_.readInt(key::kMPosY.key, key::kMPosY.defaultText,
-                                                -kPositionLimit, kPositionLimit));
-
+// The fixed place (-1) or an alignment from the list; the record keeps it.
+void OptionsDialog::bindCompactPosition() {
+    auto* fixed = control<QAbstractButton>(id::kFixedPositionRadio);
+    auto* relative = control<QAbstractButton>(id::kRelativePositionRadio);
     auto* alignment = control<QComboBox>(id::kAlignmentList);
-    alignment->clear();
-    for (const char* text : kAlignments)
-        alignment->addItem(QString::fromUtf8(text));
-    if (options_.compactPosition < 0) {
-        setChecked(id::kFixedPositionRadio, true);
-        alignment->setCurrentIndex(0);
-    } else {
-        setChecked(id::kRelativePositionRadio, true);
-        alignment->setCurrentIndex(std::min(options_.compactPosition, 4));
-    }
+    bindings_.bind(
+        [this, fixed, relative, alignment](const SettingsStore&) {
+            alignment->clear();
+            for (const char* text : kAlignments)
+                alignment->addItem(QString::fromUtf8(text));
+            if (options_.compactPosition < 0) {
+                fixed->setChecked(true);
+                alignment->setCurrentIndex(0);
+            } else {
+                relative->setChecked(true);
+                alignment->setCurrentIndex(std::min(options_.compactPosition, 4));
+            }
+        },
+        [this, fixed, alignment](SettingsStore& store) {
+            options_.compactPosition = fixed->isChecked() ? -1 : alignment->currentIndex();
+            options::kCompactPosition.write(store, options_.compactPosition);
+        });
+}
 
-    setNumber(id::kTickEdit,
-              store_.readInt(key::kInt.key, key::kInt.defaultText, key::kInt.min, key::kInt.max));
-
-    setChecked(id::kTopmostCheck, readFlag(key::kTop));
-    setChecked(id::kSoundCheck, readFlag(key::kWav));
-    setChecked(id::kResidentCheck, readFlag(key::kTsr));
-
-    setText(id::kHourWordEdit, fromStd(options_.hourWord));
-    setText(id::kMinuteWordEdit, fromStd(options_.minuteWord));
-    setText(id::kSecondWordEdit, fromStd(options_.secondWord));
-
-    setChecked(id::kSaveCheck, readFlag(key::kSave));
-    setChecked(id::kAutoCheck, readFlag(key::kAuto));
-    setChecked(id::kCloseToTrayCheck, readFlag(key::kClose));
+void OptionsDialog::fillOptionsDialog() {
+    SettingsStore::ReadSnapshot snapshot(store_);
+    bindings_.fill(store_);
     control(id::kAutoCheck)->setEnabled(control<QCheckBox>(id::kSaveCheck)->isChecked());
 }
 
 void OptionsDialog::storeOptionsDialog() {
-    namespace key = options;
-    const auto number = [&](int controlId, bool isSigned) {
-        return dialogInteger(control<QLineEdit>(controlId)->text(), isSigned);
-    };
-    const auto checked = [&](int controlId) {
-        return control<QAbstractButton>(controlId)->isChecked();
-    };
-    const auto text = [&](int controlId) { return control<QLineEdit>(controlId)->text(); };
-
-    int interval = 0;
     {
         // One replacement of the profile for the whole set.
         SettingsStore::WriteBatch batch(store_);
-        store_.writeInt(key::kXDialog.key,
-                        boundInt(number(id::kXEdit, true), -kPositionLimit, kPositionLimit));
-        store_.writeInt(key::kYDialog.key,
-                        boundInt(number(id::kYEdit, true), -kPositionLimit, kPositionLimit));
-
-        options_.activeAlpha = boundInt(number(id::kActiveAlphaEdit, false), 0, 255);
-        options_.inactiveAlpha = boundInt(number(id::kInactiveAlphaEdit, false), 0, 255);
-        char alpha[16];
-        std::snprintf(alpha, sizeof alpha, "%03d%03d", options_.activeAlpha,
-                      options_.inactiveAlpha);
-        store_.writeText(key::kAlpha.key, std::string_view(alpha));
-
-        store_.writeInt(key::kFSize.key, boundInt(number(id::kFontSizeEdit, false), key::kFSize.min,
-                                                  key::kFSize.max));
-        store_.writeFlag(key::kFBold.key, checked(id::kBoldCheck));
-
-        for (std::size_t k = 0; k < kColorKeys.size(); ++k)
-            store_.writeColor(kColorKeys[k], colors_[k]);
-
-        options_.compactPosition = checked(id::kFixedPositionRadio)
-                                       ? -1
-                                       : control<QComboBox>(id::kAlignmentList)->currentIndex();
-        store_.writeInt(key::kMPos.key, options_.compactPosition);
-        store_.writeInt(key::kMPosX.key,
-                        boundInt(number(id::kCompactXEdit, true), -kPositionLimit, kPositionLimit));
-        store_.writeInt(key::kMPosY.key,
-                        boundInt(number(id::kCompactYEdit, true), -kPositionLimit, kPositionLimit));
-
-        interval = boundInt(number(id::kTickEdit, false), key::kInt.min, key::kInt.max);
-        store_.writeInt(key::kInt.key, interval);
-
-        store_.writeFlag(key::kTop.key, checked(id::kTopmostCheck));
-        store_.writeFlag(key::kWav.key, checked(id::kSoundCheck));
-        store_.writeFlag(key::kTsr.key, checked(id::kResidentCheck));
-
-        options_.hourWord = utf8Prefix(text(id::kHourWordEdit).toStdString(), kWordRoom);
-        options_.minuteWord = utf8Prefix(text(id::kMinuteWordEdit).toStdString(), kWordRoom);
-        options_.secondWord = utf8Prefix(text(id::kSecondWordEdit).toStdString(), kWordRoom);
-        store_.writeText(key::kRHour.key, options_.hourWord);
-        store_.writeText(key::kRMin.key, options_.minuteWord);
-        store_.writeText(key::kRSec.key, options_.secondWord);
-
-        store_.writeFlag(key::kSave.key, checked(id::kSaveCheck));
-        store_.writeFlag(key::kAuto.key, checked(id::kAutoCheck));
-        store_.writeFlag(key::kClose.key, checked(id::kCloseToTrayCheck));
+        bindings_.store(store_);
     }
-    host_.restartTick(interval);
+    host_.restartTick(
+        boundNumber(control<QLineEdit>(id::kTickEdit), options::kTickInterval, false));
     host_.applyAppearance();
     host_.layoutCompactWindow();
 }

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "desktop/TemplateDialog.h"
+#include "options/OptionBindings.h"
 
 class QCheckBox;
 class QComboBox;
@@ -104,8 +105,8 @@ class OptionsDialog : public TemplateDialog {
     T* control(int id) const {
         return qobject_cast<T*>(control(id));
     }
-    // Entry k belongs to swatch 1031 + k and to the k-th colour key of
-    // kColorKeys.
+    // Entry k belongs to swatch 1031 + k: column k / 3 of the grid (normal
+    // text, normal background, overtime text, overtime background), row k % 3.
     const ColorTable& dialogColors() const { return colors_; }
 
     // Shows the stored options and the record's values.
@@ -119,6 +120,10 @@ class OptionsDialog : public TemplateDialog {
 
   private:
     void build();
+    void bindControls();
+    void bindOpacity();
+    void bindColors();
+    void bindCompactPosition();
     void closeWith(int id);
     void takeMainWindowPosition();
     void pressCorner();
@@ -128,6 +133,7 @@ class OptionsDialog : public TemplateDialog {
     AppOptions& options_;
     OptionsHost& host_;
     ColorTable colors_{};
+    OptionBindings bindings_;
     std::map<int, QWidget*> controls_;
 };
 

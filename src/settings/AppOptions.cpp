@@ -1,27 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppOptions.h"
 
+#include <cstdio>
 #include <tuple>
 #include <utility>
 
-#include "OptionKeys.h"
+#include "OptionSchema.h"
 #include "SettingsStore.h"
 #include "Text.h"
 #include "TextHelpers.h"
 
 namespace tallyclock {
-
-namespace {
-
-bool readFlag(const SettingsStore& store, const options::FlagKey& key) {
-    return store.readFlag(key.key, key.defaultText);
-}
-
-std::string readText(const SettingsStore& store, const options::TextKey& key) {
-    return store.readText(key.key, key.defaultText, key.bufferSize);
-}
-
-}  // namespace
 
 std::pair<std::int32_t, std::int32_t> parseAlpha(const std::string& text) {
     auto half = [](std::string_view part) {
@@ -31,24 +20,24 @@ std::pair<std::int32_t, std::int32_t> parseAlpha(const std::string& text) {
     return {half(text), half(rest)};
 }
 
+std::string formatAlpha(std::int32_t active, std::int32_t inactive) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%03d%03d", active, inactive);
+    return text;
+}
+
 AppOptions::AppOptions(const SettingsStore& store) {
     SettingsStore::ReadSnapshot snapshot(store);
-    rowHeight = -1;
-    closeToTray = readFlag(store, options::kClose);
-    if (!closeToTray)
-        closeToTray = readFlag(store, options::kTsr);
-    topmost = readFlag(store, options::kTop);
-    soundOn = readFlag(store, options::kWav);
-    notify = readFlag(store, options::kNotify);
-    lateSeconds = store.readInt(options::kLate.key, options::kLate.defaultText, options::kLate.min,
-                                options::kLate.max);
-    std::tie(activeAlpha, inactiveAlpha) = parseAlpha(readText(store, options::kAlpha));
-    const auto& mpos = options::kMPos;
-    compactPosition = store.readInt(mpos.key, mpos.defaultText, mpos.min, mpos.max);
-    hourWord = readText(store, options::kRHour);
-    minuteWord = readText(store, options::kRMin);
-    secondWord = readText(store, options::kRSec);
-    alarmListBusy = false;
+    closeToTray = options::kCloseToTray.read(store) || options::kResident.read(store);
+    topmost = options::kTopmost.read(store);
+    soundOn = options::kSoundOn.read(store);
+    notify = options::kNotify.read(store);
+    lateSeconds = options::kLateSeconds.read(store);
+    std::tie(activeAlpha, inactiveAlpha) = parseAlpha(options::kOpacity.read(store));
+    compactPosition = options::kCompactPosition.read(store);
+    hourWord = options::kHourWord.read(store);
+    minuteWord = options::kMinuteWord.read(store);
+    secondWord = options::kSecondWord.read(store);
 }
 
 }  // namespace tallyclock

@@ -11,8 +11,8 @@ namespace tallyclock {
 class SettingsStore;
 
 // The options the program keeps while it runs. Construction reads part of them
-// from the store; the appearance pass fills in the colours, the font and the
-// row height when the timer panel is built.
+// from the store; the appearance pass fills in the colours and the font when
+// the timer panel is built.
 struct AppOptions {
     explicit AppOptions(const SettingsStore& store);
 
@@ -22,8 +22,7 @@ struct AppOptions {
     // Per row: normal, then overtime. COLORREF values, red in the low byte.
     std::array<std::int32_t, 6> textColors{};
     std::array<std::int32_t, 6> backColors{};
-    std::int32_t rowHeight = -1;  // -1 until the first appearance pass
-    std::int32_t fontSize = 16;   // display font height in pixels
+    std::int32_t fontSize = 16;  // display font height in pixels
     bool fontBold = true;
     bool topmost = true;
     bool soundOn = true;
@@ -33,11 +32,12 @@ struct AppOptions {
     std::string hourWord;
     std::string minuteWord;
     std::string secondWord;
-    bool alarmListBusy = false;
 };
 
 // The two halves of an Alpha value "%03d%03d", each bounded to 0..255; a
 // missing half reads as 0.
 std::pair<std::int32_t, std::int32_t> parseAlpha(const std::string& text);
+// The stored form of the two halves.
+std::string formatAlpha(std::int32_t active, std::int32_t inactive);
 
 }  // namespace tallyclock

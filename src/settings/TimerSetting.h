@@ -43,6 +43,11 @@ struct TimerSetting {
 // Readers take at most this many alarms.
 inline constexpr std::size_t kMaxAlarms = 50;
 
+// Room, in characters, of a setting's texts.
+inline constexpr std::size_t kSettingNameRoom = 63;  // a name as read, also from a row's list
+inline constexpr std::size_t kAlarmValueRoom = 299;  // a stored alarm value, and the editor's field
+inline constexpr std::size_t kAlarmTextRoom = 279;   // an alarm's text as the editor writes it
+
 // The texts of "S" alarms: a display name, "/", the system sound alias.
 inline constexpr std::array<std::string_view, 5> kSystemSoundEntries = {
     "ビープ音/.Default",

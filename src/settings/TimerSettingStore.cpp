@@ -8,14 +8,16 @@
 
 namespace tallyclock {
 
+namespace keys = setting_keys;
+
 namespace {
 
-// Names are read with room for 63 characters, alarm values for 299.
-constexpr std::size_t kNameBuffer = 64;
-constexpr std::size_t kAlarmBuffer = 300;
+std::string nameKey(std::size_t index) {
+    return numberedKey(keys::kNamePrefix, index);
+}
 
-std::string indexedKey(std::string_view prefix, std::size_t index) {
-    return std::string(prefix) + std::to_string(index);
+std::string alarmKey(std::size_t index) {
+    return numberedKey(keys::kAlarmPrefix, index);
 }
 
 }  // namespace
@@ -25,7 +27,7 @@ std::vector<std::string> readSettingNames(const SettingsStore& store) {
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
     for (int i = 0; i < kMaxNameKeys; ++i) {
-        std::string name = store.readText(indexedKey("Name", i), "", kNameBuffer);
+        std::string name = store.readText(nameKey(i), "", kSettingNameRoom + 1);
         if (!trimBlanks(kTrimBoth, name))
             break;
         if (seen.insert(foldCase(name)).second)
@@ -39,9 +41,9 @@ void writeSettingNames(SettingsStore& store, const std::vector<std::string>& nam
     for (std::size_t i = 0; i < names.size(); ++i) {
         std::string name = names[i];
         trimBlanks(kTrimBoth, name);
-        store.writeText(indexedKey("Name", i), name);
+        store.writeText(nameKey(i), name);
     }
-    store.removeKey(indexedKey("Name", names.size()));
+    store.removeKey(nameKey(names.size()));
 }
 
 bool isUsableSettingName(const SettingsStore& store, std::string_view name) {
@@ -57,13 +59,13 @@ TimerSetting loadTimerSetting(const SettingsStore& store, std::string_view name)
     if (name.empty())
         return setting;
     SettingsStore::ReadSnapshot snapshot(store);
-    setting.type = store.readInt("Type", "0", 0, 2, name);
-    setting.type2 = store.readInt("Type2", "0", 0, 1, name);
-    setting.time = store.readInt("Time", "0", 0, 86399, name);
-    setting.type3 = store.readFlag("Type3", "0", name);
-    setting.fmt = store.readInt("Fmt", "0", 0, 3, name);
+    setting.type = keys::kDisplayKind.read(store, name);
+    setting.type2 = keys::kAtTimeOfDay.read(store, name);
+    setting.time = keys::kTime.read(store, name);
+    setting.type3 = keys::kAmPmOrPast.read(store, name);
+    setting.fmt = keys::kDisplayFormat.read(store, name);
     for (std::size_t i = 0; i < kMaxAlarms; ++i) {
-        std::string value = store.readText(indexedKey("Alarm", i), "", kAlarmBuffer, name);
+        std::string value = store.readText(alarmKey(i), "", kAlarmValueRoom + 1, name);
         if (value.empty())
             break;
         setting.alarms.push_back(decodeAlarm(value));
@@ -76,14 +78,14 @@ void saveTimerSetting(SettingsStore& store, const TimerSetting& setting) {
         return;
     const std::string& name = setting.name;
     SettingsStore::WriteBatch batch(store);
-    store.writeInt("Type", setting.type, name);
-    store.writeInt("Type2", setting.type2, name);
-    store.writeFlag("Type3", setting.type3, name);
-    store.writeInt("Time", setting.time, name);
-    store.writeInt("Fmt", setting.fmt, name);
+    keys::kDisplayKind.write(store, setting.type, name);
+    keys::kAtTimeOfDay.write(store, setting.type2, name);
+    keys::kAmPmOrPast.write(store, setting.type3, name);
+    keys::kTime.write(store, setting.time, name);
+    keys::kDisplayFormat.write(store, setting.fmt, name);
     for (std::size_t i = 0; i < setting.alarms.size(); ++i)
-        store.writeText(indexedKey("Alarm", i), encodeAlarm(setting.alarms[i]), name);
-    store.removeKey(indexedKey("Alarm", setting.alarms.size()), name);
+        store.writeText(alarmKey(i), encodeAlarm(setting.alarms[i]), name);
+    store.removeKey(alarmKey(setting.alarms.size()), name);
 }
 
 void deleteTimerSetting(SettingsStore& store, std::string_view name) {

@@ -6,12 +6,25 @@
 #include <vector>
 
 #include "SettingsStore.h"
+#include "StoredEntry.h"
 #include "TimerSetting.h"
 
 namespace tallyclock {
 
 // Readers look at Name0 .. Name998.
 inline constexpr int kMaxNameKeys = 999;
+
+// The stored form of a setting: the list of names in the current section, and
+// in the setting's own section its keys and the numbered alarms.
+namespace setting_keys {
+inline constexpr std::string_view kNamePrefix = "Name";
+inline constexpr std::string_view kAlarmPrefix = "Alarm";
+inline constexpr IntEntry kDisplayKind{"Type", "0", 0, 2};
+inline constexpr IntEntry kAtTimeOfDay{"Type2", "0", 0, 1};
+inline constexpr IntEntry kTime{"Time", "0", 0, 86399};
+inline constexpr FlagEntry kAmPmOrPast{"Type3", "0"};
+inline constexpr IntEntry kDisplayFormat{"Fmt", "0", 0, 3};
+}  // namespace setting_keys
 
 // The list of setting names from the store's current section: trimmed, up to
 // the first empty one, later names equal to an earlier one (ignoring case) skipped.

@@ -13,7 +13,7 @@
 
 #include "desktop/DialogUnits.h"
 #include "desktop/MessageBox.h"
-#include "settings/OptionKeys.h"
+#include "settings/OptionSchema.h"
 #include "settings/SettingsStore.h"
 #include "settings/Text.h"
 #include "settings/TextHelpers.h"
@@ -32,7 +32,6 @@ constexpr int kRateMax = 10;
 constexpr int kVolumeMax = 100;
 constexpr int kRateWhenUnknown = 10;
 constexpr int kVolumeWhenUnknown = 50;
-constexpr std::size_t kVoiceNameRoom = 299;
 
 // A voice list item's token lives on the heap; the item holds its address.
 SpeechVoiceToken* tokenAt(const QComboBox* list, int index) {
@@ -85,7 +84,6 @@ SpeechDialog::SpeechDialog(QWidget* owner, SpeechEngine& engine, SettingsStore& 
 
     const std::int32_t kind = engine_.engineKind();
     (kind == kEngineSapi4 ? sapi4_ : kind == kEngineSapi5 ? sapi5_ : none_)->setChecked(true);
-    engine_.setDialogEngineKind(-1);
     switchEngine();
 }
 
@@ -139,7 +137,7 @@ void SpeechDialog::build() {
         1, (u.y(58) - voices_->sizeHint().height()) / std::max(1, QFontMetrics(font()).height())));
     controls_[id::kVoiceList] = voices_;
     connect(voices_, &QComboBox::activated, this, [this] {
-        if (engine_.dialogEngineKind() == kEngineSapi4)
+        if (shownKind_ == kEngineSapi4)
             setUpSapi4Sliders();
     });
 
@@ -168,14 +166,14 @@ void SpeechDialog::switchEngine() {
     const std::int32_t wanted = sapi4_->isChecked()   ? kEngineSapi4
                                 : sapi5_->isChecked() ? kEngineSapi5
                                                       : kEngineNone;
-    if (wanted == kEngineSapi4 && engine_.dialogEngineKind() == kEngineSapi4)
+    if (wanted == kEngineSapi4 && shownKind_ == kEngineSapi4)
         setUpSapi4Sliders();
-    if (wanted == engine_.dialogEngineKind())
+    if (wanted == shownKind_)
         return;
-    if (engine_.dialogEngineKind() == kEngineSapi5)
+    if (shownKind_ == kEngineSapi5)
         releaseVoiceList();
     voices_->clear();
-    engine_.setDialogEngineKind(wanted);
+    shownKind_ = wanted;
 
     if (wanted == kEngineSapi5) {
         showSapi5();
@@ -199,8 +197,7 @@ void SpeechDialog::showSapi5() {
         return;
     }
     SettingsStore::ReadSnapshot snapshot(store_);
-    const std::string stored = store_.readText(options::kVoice.key, options::kVoice.defaultText,
-                                               options::kVoice.bufferSize);
+    const std::string stored = options::kVoiceName.read(store_);
     if (!stored.empty()) {
         const int found = voices_->findText(QString::fromStdString(stored), Qt::MatchFixedString);
         if (found >= 0)
@@ -208,21 +205,22 @@ void SpeechDialog::showSapi5() {
     }
     voice->setVoice(selectedVoiceToken());
 
-    const auto storedNumber = [&](const options::TextKey& key) -> std::optional<std::int32_t> {
-        const std::string text = store_.readText(key.key, key.defaultText, key.bufferSize);
-        if (text.empty())
+    // The low 32 bits, as every stored number is taken.
+    const auto storedNumber = [&](const OptionalIntEntry& entry) -> std::optional<std::int32_t> {
+        const std::optional<std::int64_t> number = entry.read(store_);
+        if (!number)
             return std::nullopt;
-        return parseInteger32(text);
+        return static_cast<std::int32_t>(*number);
     };
     speed_->setEnabled(true);
     speed_->setSpan(kRateMin, kRateMax);
-    if (auto rate = storedNumber(options::kSpeed))
+    if (auto rate = storedNumber(options::kSpeechSpeed))
         voice->setRate(boundInt(*rate, kRateMin, kRateMax));
     speed_->setValue(voice->rate().value_or(kRateWhenUnknown));
 
     volume_->setEnabled(true);
     volume_->setSpan(0, kVolumeMax);
-    if (auto level = storedNumber(options::kVolume))
+    if (auto level = storedNumber(options::kSpeechVolume))
         voice->setVolume(boundInt(*level, 0, kVolumeMax));
     volume_->setValue(voice->volume().value_or(kVolumeWhenUnknown));
 
@@ -311,7 +309,7 @@ SpeechSettings SpeechDialog::controlSettings() const {
     settings.engineKind = sapi4_->isChecked()   ? kEngineSapi4
                           : sapi5_->isChecked() ? kEngineSapi5
                                                 : kEngineNone;
-    settings.voiceName = utf8Prefix(voices_->currentText().toStdString(), kVoiceNameRoom);
+    settings.voiceName = options::kVoiceName.fit(voices_->currentText().toStdString());
     settings.speed = speed_->value();
     settings.volume = static_cast<std::int8_t>(static_cast<std::uint8_t>(volume_->value()));
     settings.pitch = pitch_->value();
@@ -331,11 +329,11 @@ void SpeechDialog::finishWith(Finish mode, const std::u16string& testText) {
         const SpeechSettings settings = controlSettings();
         if (mode == Finish::Save) {
             SettingsStore::WriteBatch batch(store_);
-            store_.writeInt(options::kSapi.key, settings.engineKind);
-            store_.writeText(options::kVoice.key, std::string_view(settings.voiceName));
-            store_.writeInt(options::kSpeed.key, settings.speed);
-            store_.writeInt(options::kVolume.key, settings.volume);
-            store_.writeInt(options::kPitch.key, settings.pitch);
+            options::kSpeechEngine.write(store_, settings.engineKind);
+            options::kVoiceName.write(store_, settings.voiceName);
+            options::kSpeechSpeed.write(store_, settings.speed);
+            options::kSpeechVolume.write(store_, settings.volume);
+            options::kSpeechPitch.write(store_, settings.pitch);
         }
         engine_.setEngineKind(engine_.create(settings, this));
         if (mode == Finish::Test) {
@@ -344,7 +342,7 @@ void SpeechDialog::finishWith(Finish mode, const std::u16string& testText) {
             return;
         }
     }
-    if (engine_.dialogEngineKind() == kEngineSapi5)
+    if (shownKind_ == kEngineSapi5)
         releaseVoiceList();
     finish();
 }

@@ -73,6 +73,8 @@ class SpeechDialog : public TemplateDialog {
     T* control(int id) const {
         return qobject_cast<T*>(control(id));
     }
+    // The engine kind whose voices and sliders the dialog shows.
+    std::int32_t shownEngineKind() const { return shownKind_; }
 
   protected:
     void closeBoxAnswered(bool save) override;
@@ -107,6 +109,8 @@ class SpeechDialog : public TemplateDialog {
     ValueTipSlider* speed_ = nullptr;
     ValueTipSlider* volume_ = nullptr;
     ValueTipSlider* pitch_ = nullptr;
+    // The kind whose voices and sliders are shown; -1 before the first switch.
+    std::int32_t shownKind_ = -1;
 };
 
 // Runs the dialog modally over the owner with the Linux engines; the result

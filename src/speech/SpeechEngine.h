@@ -52,10 +52,6 @@ class SpeechEngine {
     // For the speech dialog, which stores what create returned.
     void setEngineKind(std::int32_t kind) { engineKind_ = kind; }
 
-    // The kind the speech dialog shows; -1 while it shows none. Used only by it.
-    std::int32_t dialogEngineKind() const { return dialogEngineKind_; }
-    void setDialogEngineKind(std::int32_t kind) { dialogEngineKind_ = kind; }
-
     // The store given to the last load that had one; null before.
     SettingsStore* store() const { return store_; }
 
@@ -70,7 +66,6 @@ class SpeechEngine {
     std::int32_t engineKind_ = kEngineNone;
     std::unique_ptr<SpeechBackEnd> sapi4_;
     std::unique_ptr<SpeechBackEnd> sapi5_;
-    std::int32_t dialogEngineKind_ = 0;
     SpeechBackEndFactory sapi4Factory_;
     SpeechBackEndFactory sapi5Factory_;
 };

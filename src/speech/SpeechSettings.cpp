@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SpeechSettings.h"
 
-#include "settings/OptionKeys.h"
+#include "settings/OptionSchema.h"
 #include "settings/SettingsStore.h"
 #include "settings/TextHelpers.h"
 
@@ -9,14 +9,13 @@ namespace tallyclock {
 
 namespace {
 
-// Reads a text key that holds a number when it is not empty.
 template <typename Value, typename Convert>
-void readOptionalNumber(const SettingsStore& store, const options::TextKey& key, bool& unset,
+void readOptionalNumber(const SettingsStore& store, const OptionalIntEntry& entry, bool& unset,
                         Value& value, Convert convert) {
-    std::string text = store.readText(key.key, key.defaultText, key.bufferSize);
-    unset = text.empty();
-    if (!unset)
-        value = convert(parseInteger(text));
+    const std::optional<std::int64_t> number = entry.read(store);
+    unset = !number;
+    if (number)
+        value = convert(*number);
 }
 
 std::int32_t low32(std::int64_t v) {
@@ -32,20 +31,18 @@ std::int8_t low8(std::int64_t v) {
 SpeechSettings readSpeechSettings(const SettingsStore& store) {
     SettingsStore::ReadSnapshot snapshot(store);
     SpeechSettings settings;
-    const auto& sapi = options::kSapi;
-    settings.engineKind = store.readInt(sapi.key, sapi.defaultText, sapi.min, sapi.max);
-    settings.voiceName = store.readText(options::kVoice.key, options::kVoice.defaultText,
-                                        options::kVoice.bufferSize);
-    readOptionalNumber(store, options::kSpeed, settings.speedUnset, settings.speed, low32);
-    readOptionalNumber(store, options::kVolume, settings.volumeUnset, settings.volume, low8);
-    readOptionalNumber(store, options::kPitch, settings.pitchUnset, settings.pitch, low32);
+    settings.engineKind = options::kSpeechEngine.read(store);
+    settings.voiceName = options::kVoiceName.read(store);
+    readOptionalNumber(store, options::kSpeechSpeed, settings.speedUnset, settings.speed, low32);
+    readOptionalNumber(store, options::kSpeechVolume, settings.volumeUnset, settings.volume, low8);
+    readOptionalNumber(store, options::kSpeechPitch, settings.pitchUnset, settings.pitch, low32);
     return settings;
 }
 
 SpeechSettings defaultSpeechSettings() {
-    const auto& sapi = options::kSapi;
+    const auto& engine = options::kSpeechEngine;
     SpeechSettings settings;
-    settings.engineKind = boundInt(parseInteger32(sapi.defaultText), sapi.min, sapi.max);
+    settings.engineKind = engine.bound(parseInteger32(engine.defaultText));
     settings.speedUnset = settings.volumeUnset = settings.pitchUnset = true;
     return settings;
 }

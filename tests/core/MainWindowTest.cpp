@@ -572,9 +572,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(frame.width(), panelSize.width());
         QCOMPARE(frame.height(),
                  frame.menuBar()->heightForWidth(panelSize.width()) + panelSize.height());
-        QCOMPARE(program.app->options().rowHeight, panel.templateButtonHeight());
 
-        // A second pass keeps the first pass's base height as the lower bound.
+        // A second pass keeps the template's button height as the lower bound.
         profile.set("FSize", "9");
         frame.reapplyAppearance();
         QCOMPARE(panel.combo(1)->y(), std::max(panel.templateButtonHeight(), QFontMetrics([&] {

@@ -12,7 +12,7 @@
 #include "desktop/SignedEdit.h"
 #include "desktop/UpDown.h"
 #include "options/ColorSwatch.h"
-#include "settings/OptionKeys.h"
+#include "settings/OptionSchema.h"
 
 using namespace tallyclock;
 using namespace tallyclock::test;
@@ -182,6 +182,27 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(s.host.restarts, std::vector<int>{99999});
         QCOMPARE(s.host.appearancePasses, 1);
         QCOMPARE(s.host.compactLayouts, 1);
+    }
+
+    // On a profile without the keys, OK writes each one once, in a fixed
+    // order, so the file keeps its form byte for byte. (No appearance pass
+    // has filled the record's text colours here.)
+    void okOnAnEmptyProfileWritesTheKeysInOrder() {
+        Profile profile;
+        Session s(profile);
+        s.click(id::kOk);
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        const QByteArray offeredX = QByteArray::number(work.x() + work.width() - s.host.innerWidth);
+        QCOMPARE(profile.bytes(),
+                 "[Default]\nX=100\nY=100\nAlpha=255255\nFSize=16\nFBold=1\n"
+                 "TColor00=0x000000\nTColor10=0x000000\nTColor20=0x000000\n"
+                 "BColor00=0xFFFFFF\nBColor10=0xFFFFFF\nBColor20=0xFFFFFF\n"
+                 "TColor01=0x000000\nTColor11=0x000000\nTColor21=0x000000\n"
+                 "BColor01=0xFFFFFF\nBColor11=0xFFFFFF\nBColor21=0xFFFFFF\n"
+                 "MPos=0\nMPosX=" +
+                     offeredX +
+                     "\nMPosY=0\nInt=200\nTop=1\nWav=1\nTSR=0\n"
+                     "RHour=時間\nRMin=分\nRSec=秒\nSave=0\nAuto=0\nClose=0\n");
     }
 
     void opacityOverTheLimitStoresItsBound() {

@@ -20,11 +20,9 @@ TEST(AppOptions, EmptyProfileGivesTheDefaults) {
     EXPECT_EQ(options.activeAlpha, 255);
     EXPECT_EQ(options.inactiveAlpha, 255);
     EXPECT_EQ(options.compactPosition, 0);
-    EXPECT_EQ(options.rowHeight, -1);
     EXPECT_EQ(options.hourWord, "時間");
     EXPECT_EQ(options.minuteWord, "分");
     EXPECT_EQ(options.secondWord, "秒");
-    EXPECT_FALSE(options.alarmListBusy);
 }
 
 TEST(AppOptions, StoredValuesAreBoundedTable) {

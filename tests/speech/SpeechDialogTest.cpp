@@ -212,7 +212,7 @@ class SpeechDialogTest : public QObject {
         QCOMPARE(f.voices()->count(), 0);
         for (int s : {id::kSpeedSlider, id::kVolumeSlider, id::kPitchSlider})
             compareSlider(f.slider(s), false, 0, 0, 0);
-        QCOMPARE(f.engine.dialogEngineKind(), 0);
+        QCOMPARE(f.dialog->shownEngineKind(), 0);
     }
 
     void okWithNoneWritesZerosAndSapi5ThenShowsTheStoredVolume() {
@@ -403,7 +403,7 @@ class SpeechDialogTest : public QObject {
         QCOMPARE(lastMessageRequest()->text, QString::fromUtf8(id::kSapi5Failed));
         QVERIFY(f.radio(id::kNoneRadio)->isChecked());
         QVERIFY(!f.radio(id::kSapi5Radio)->isEnabled());
-        QCOMPARE(f.engine.dialogEngineKind(), 0);
+        QCOMPARE(f.dialog->shownEngineKind(), 0);
         QCOMPARE(liveTokens, 0);
     }
 

@@ -79,7 +79,6 @@ class SpeechEngineTest : public ::testing::Test {
 
 TEST_F(SpeechEngineTest, ConstructedAsNone) {
     EXPECT_EQ(engine.engineKind(), 0);
-    EXPECT_EQ(engine.dialogEngineKind(), 0);
     EXPECT_EQ(engine.store(), nullptr);
     EXPECT_EQ(engine.speak(u"x"), 0);
 }
