@@ -69,7 +69,7 @@ class NullOutputs final : public AlarmOutputs {
     void playSound(std::string_view, SoundSource, int) override {}
     void runCommand(std::string_view) override {}
     void shellOpen(std::string_view) override {}
-    void speak(std::u16string_view text) override { benchmark::DoNotOptimize(text.data()); }
+    void speak(std::string_view text) override { benchmark::DoNotOptimize(text.data()); }
 };
 
 std::string profilePath() {

@@ -32,7 +32,7 @@ class FirstSample : public EspeakSink {
     Clock::time_point at;
 };
 
-void alarmToFirstSample(benchmark::State& state, const char16_t* text) {
+void alarmToFirstSample(benchmark::State& state, const char* text) {
     FirstSample sink;
     SpeechEngine engine;
     engine.setBackEndFactory(kEngineSapi5, [&](const SpeechSettings& s, SpeechParent) {
@@ -57,13 +57,13 @@ void alarmToFirstSample(benchmark::State& state, const char16_t* text) {
 }
 
 void BM_AlarmToFirstSample(benchmark::State& state) {
-    alarmToFirstSample(state, u"残り 5分です");
+    alarmToFirstSample(state, "残り 5分です");
 }
 BENCHMARK(BM_AlarmToFirstSample)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_AlarmToFirstSampleLongText(benchmark::State& state) {
     alarmToFirstSample(state,
-                       u"お茶の時間です。残り時間は 00：04：59 です。休憩を終了してください。");
+                       "お茶の時間です。残り時間は 00：04：59 です。休憩を終了してください。");
 }
 BENCHMARK(BM_AlarmToFirstSampleLongText)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -63,7 +63,7 @@ void DesktopAlarmOutputs::shellOpen(std::string_view target) {
     tallyclock::openTarget(QString::fromStdString(text));
 }
 
-void DesktopAlarmOutputs::speak(std::u16string_view text) {
+void DesktopAlarmOutputs::speak(std::string_view text) {
     if (beforeSpeech_) {
         auto action = std::move(beforeSpeech_);
         beforeSpeech_ = nullptr;

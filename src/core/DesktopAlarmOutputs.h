@@ -37,7 +37,7 @@ class DesktopAlarmOutputs final : public AlarmOutputs {
     void playSound(std::string_view sound, SoundSource source, int loopFor) override;
     void runCommand(std::string_view commandLine) override;
     void shellOpen(std::string_view target) override;
-    void speak(std::u16string_view text) override;
+    void speak(std::string_view text) override;
 
     // Runs once before the first spoken text; loads the speech engine late.
     void setBeforeFirstSpeech(std::function<void()> action) { beforeSpeech_ = std::move(action); }

@@ -76,7 +76,7 @@ void fireAlarm(const AppOptions& options, AlarmOutputs& outputs, const AlarmEntr
         case kAlarmVoice:
             if (!options.soundOn)
                 return;
-            outputs.speak(utf8ToUtf16(composeVoiceText(text, displayText, options)));
+            outputs.speak(composeVoiceText(text, displayText, options));
             return;
         default:
             return;

@@ -35,7 +35,7 @@ class AlarmOutputs {
     // Opens a document, folder or URL with the desktop's default handler.
     virtual void shellOpen(std::string_view target) = 0;
     // Speaks the text, ending what is still spoken; nothing without an engine.
-    virtual void speak(std::u16string_view text) = 0;
+    virtual void speak(std::string_view text) = 0;
 };
 
 // Where a row's tick sends the alarms that are due.

@@ -253,8 +253,8 @@ int EspeakBackEnd::wordsPerMinute() const {
     return static_cast<int>(std::lround(kNormalWordsPerMinute * std::pow(3.0, rate_ / 10.0)));
 }
 
-std::int32_t EspeakBackEnd::speak(std::u16string_view text) {
-    std::string utf8 = utf16ToUtf8(text);
+std::int32_t EspeakBackEnd::speak(std::string_view text) {
+    std::string utf8(text);
     if (isJapaneseLanguage(voice_.language))
         utf8 = japaneseReading(utf8);
     Runtime& r = runtime();

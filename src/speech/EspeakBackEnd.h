@@ -61,7 +61,7 @@ class EspeakBackEnd : public SpeechBackEnd {
                                                  const EspeakOptions& options = {});
     ~EspeakBackEnd() override;
 
-    std::int32_t speak(std::u16string_view text) override;
+    std::int32_t speak(std::string_view text) override;
     std::int32_t purge() override;
 
     // Chooses the voice whose description equals the name, ignoring letter

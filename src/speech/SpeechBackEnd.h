@@ -28,7 +28,7 @@ class SpeechBackEnd {
 
     // Hands the text to the engine and returns at once; speaking goes on in
     // the engine.
-    virtual std::int32_t speak(std::u16string_view text) = 0;
+    virtual std::int32_t speak(std::string_view text) = 0;
     // Discards what the engine is speaking or has queued.
     virtual std::int32_t purge() = 0;
 };

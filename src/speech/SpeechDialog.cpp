@@ -301,7 +301,7 @@ void SpeechDialog::test() {
     localtime_r(&instant, &local);
     char text[8];
     std::snprintf(text, sizeof text, "%02d:%02d", local.tm_hour, local.tm_min);
-    finishWith(Finish::Test, QString::fromLatin1(text).toStdU16String());
+    finishWith(Finish::Test, std::string(text));
 }
 
 SpeechSettings SpeechDialog::controlSettings() const {
@@ -320,7 +320,7 @@ void SpeechDialog::closeWith(int controlId) {
     finishWith(controlId == id::kOk ? Finish::Save : Finish::Cancel);
 }
 
-void SpeechDialog::finishWith(Finish mode, const std::u16string& testText) {
+void SpeechDialog::finishWith(Finish mode, const std::string& testText) {
     engine_.release();
     if (mode == Finish::Cancel) {
         // Back to the engine the stored keys describe.

@@ -90,7 +90,7 @@ class SpeechDialog : public TemplateDialog {
     void failKind(QRadioButton* kindRadio, const char* message);
     void test();
     void closeWith(int id);
-    void finishWith(Finish mode, const std::u16string& testText = {});
+    void finishWith(Finish mode, const std::string& testText = {});
     SpeechSettings controlSettings() const;
 
     void fillVoiceList();

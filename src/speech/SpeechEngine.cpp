@@ -60,14 +60,14 @@ std::int32_t SpeechEngine::create(const SpeechSettings& settings, SpeechParent p
     return *target ? settings.engineKind : kEngineNone;
 }
 
-std::int32_t SpeechEngine::speak(std::u16string_view text) {
+std::int32_t SpeechEngine::speak(std::string_view text) {
     if (engineKind_ == kEngineNone)
         return kSpeechOk;
     if (!slot(engineKind_))
         return kSpeechOk;  // 1..3 and others behave as none
     stop();
     // The engines take a NUL-terminated text: nothing past the first NUL.
-    text = text.substr(0, text.find(u'\0'));
+    text = text.substr(0, text.find('\0'));
     SpeechBackEnd* live = backEnd(engineKind_);
     return live ? live->speak(text) : kSpeechNoInterface;
 }

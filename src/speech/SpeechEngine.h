@@ -40,7 +40,7 @@ class SpeechEngine {
     // Cuts off what is still speaking, then hands the text (up to its first
     // NUL) to the back end and returns at once: each text cuts off the one
     // before it. Returns 0 and does nothing when the kind is none.
-    std::int32_t speak(std::u16string_view text);
+    std::int32_t speak(std::string_view text);
 
     // Purges what is speaking or queued; nothing for kinds but 4 and 5.
     void stop();

@@ -315,8 +315,8 @@ std::unique_ptr<SpeechdBackEnd> SpeechdBackEnd::create(const SpeechSettings& set
     return made;
 }
 
-std::int32_t SpeechdBackEnd::speak(std::u16string_view text) {
-    std::string utf8 = utf16ToUtf8(text);
+std::int32_t SpeechdBackEnd::speak(std::string_view text) {
+    std::string utf8(text);
     if (japanese_)
         utf8 = japaneseReading(utf8);
     return connection_->say(utf8) >= 0 ? kSpeechOk : kSpeechFailed;

@@ -82,7 +82,7 @@ class SpeechdBackEnd : public SpeechBackEnd {
     static std::unique_ptr<SpeechdBackEnd> create(const SpeechSettings& settings,
                                                   const SpeechdOptions& options = {});
 
-    std::int32_t speak(std::u16string_view text) override;
+    std::int32_t speak(std::string_view text) override;
     std::int32_t purge() override;
 
     // The voice the back end chose, or nothing when it left the service's own.

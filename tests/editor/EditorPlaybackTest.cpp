@@ -212,7 +212,7 @@ class EditorPlaybackTest : public QObject {
             click(*dialog, kTest);
             QCOMPARE(f.spoken.size(), std::size_t{1});
             const std::string expected = composeVoiceText("残り{%N}です", c.display, *f.options);
-            QCOMPARE(QString::fromStdU16String(f.spoken.front()), QString::fromStdString(expected));
+            QCOMPARE(QString::fromStdString(f.spoken.front()), QString::fromStdString(expected));
             QCOMPARE(textOf(*dialog, kTest), QStringLiteral("♪On"));
         }
         {
@@ -223,7 +223,7 @@ class EditorPlaybackTest : public QObject {
             click(*dialog, kAlarmKindVoice);
             type(*dialog, kAlarmText, QStringLiteral("残り{%N}です"));
             click(*dialog, kTest);
-            const QString spoken = QString::fromStdU16String(f.spoken.front());
+            const QString spoken = QString::fromStdString(f.spoken.front());
             QVERIFY2(spoken.startsWith(QStringLiteral("残り 5")) &&
                          spoken.endsWith(QStringLiteral("分です")),
                      qPrintable(spoken));

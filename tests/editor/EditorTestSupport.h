@@ -32,15 +32,15 @@ namespace tallyclock::test {
 // Speaks into a list of texts, as the alarm test's voice output.
 class RecordingSpeech final : public SpeechBackEnd {
   public:
-    explicit RecordingSpeech(std::vector<std::u16string>& spoken) : spoken_(spoken) {}
-    std::int32_t speak(std::u16string_view text) override {
+    explicit RecordingSpeech(std::vector<std::string>& spoken) : spoken_(spoken) {}
+    std::int32_t speak(std::string_view text) override {
         spoken_.emplace_back(text);
         return kSpeechOk;
     }
     std::int32_t purge() override { return kSpeechOk; }
 
   private:
-    std::vector<std::u16string>& spoken_;
+    std::vector<std::string>& spoken_;
 };
 
 // A temporary profile with its store, the options, the three setting lists of
@@ -103,7 +103,7 @@ class EditorFixture {
     // The main window's own alarm outputs: sound into the recording sink,
     // speech into `spoken`.
     SoundRecorder recorder;
-    std::vector<std::u16string> spoken;
+    std::vector<std::string> spoken;
     SpeechEngine speech;
     DesktopAlarmOutputs outputs{speech, {&recorder, {}, {}}};
     std::array<std::unique_ptr<QComboBox>, 3> lists;

@@ -10,7 +10,7 @@ namespace {
 class RecordingOutputs final : public AlarmOutputs {
   public:
     std::vector<std::string> calls;
-    std::vector<std::u16string> spoken;
+    std::vector<std::string> spoken;
 
     void stopSound() override { calls.push_back("stop"); }
     void playSound(std::string_view sound, SoundSource source, int loopFor) override {
@@ -22,7 +22,7 @@ class RecordingOutputs final : public AlarmOutputs {
     void shellOpen(std::string_view target) override {
         calls.push_back("open " + std::string(target));
     }
-    void speak(std::u16string_view text) override {
+    void speak(std::string_view text) override {
         calls.push_back("speak");
         spoken.emplace_back(text);
     }
@@ -118,12 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
         FireCase{"UnknownKind", true, '?', 0, "/s/a.wav", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FireAlarmVoice, SpeaksTheComposedTextAsUtf16) {
+TEST(FireAlarmVoice, SpeaksTheComposedTextAsUtf8) {
     OptionsFixture f;
     RecordingOutputs out;
     fireAlarm(f.options, out, AlarmEntry{0, 'V', 0, "残り{%N}です"}, " 5 min");
     ASSERT_EQ(out.spoken.size(), 1u);
-    EXPECT_EQ(out.spoken[0], u"残り 5 分です");
+    EXPECT_EQ(out.spoken[0], "残り 5 分です");
 }
 
 TEST(FireAlarmVoice, SecondSoundReplacesTheFirstAndItsTimer) {
@@ -201,7 +201,7 @@ TEST(AlarmActions, RowsReachTheOutputsThroughTheHandler) {
     row.applyCommand(1781085600, command::kRowButton);
     row.tick(1781085600);
     ASSERT_EQ(out.spoken.size(), 1u);
-    EXPECT_EQ(out.spoken[0], u"残り 5 分です");
+    EXPECT_EQ(out.spoken[0], "残り 5 分です");
     // The switch is read at each alarm.
     f.options.soundOn = false;
     row.applyCommand(1781085600, command::kStart);

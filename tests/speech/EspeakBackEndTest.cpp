@@ -70,10 +70,10 @@ class Recorder : public EspeakSink {
 };
 
 constexpr int kSampleRate = 22050;
-const char16_t kLongText[] =
-    u"This is a long text, spoken from its beginning to its end, so that a purge in its "
-    u"first moments leaves only a small part of it. It goes on for a while, word after "
-    u"word, sentence after sentence, until the end of the text has come at last.";
+const char kLongText[] =
+    "This is a long text, spoken from its beginning to its end, so that a purge in its "
+    "first moments leaves only a small part of it. It goes on for a while, word after "
+    "word, sentence after sentence, until the end of the text has come at last.";
 
 class EspeakMemory : public ::testing::Test {
   protected:
@@ -84,7 +84,7 @@ class EspeakMemory : public ::testing::Test {
         return made;
     }
     // Speaks to the end and returns the number of samples made.
-    long long speakAll(EspeakBackEnd& voice, std::u16string_view text) {
+    long long speakAll(EspeakBackEnd& voice, std::string_view text) {
         recorder.clear();
         EXPECT_EQ(voice.speak(text), kSpeechOk);
         voice.waitUntilDone();
@@ -103,13 +103,13 @@ TEST_F(EspeakMemory, JapaneseTextIsSpokenWithItsKanjiReading) {
     ASSERT_TRUE(voice);
     ASSERT_TRUE(isJapaneseLanguage(voice->voice().language)) << voice->voice().description;
 
-    long long samples = speakAll(*voice, u"残り 5分です");
+    long long samples = speakAll(*voice, "残り 5分です");
     std::vector<std::string> spoken = recorder.phonemes();
     // About a second and a half of speech: neither silence nor a spelt-out text.
     EXPECT_GT(samples, kSampleRate / 2);
     EXPECT_LT(samples, kSampleRate * 4);
 
-    speakAll(*voice, u"のこり");
+    speakAll(*voice, "のこり");
     std::vector<std::string> reading = recorder.phonemes();
     // The Japanese voice's own phonemes, not an English "Japanese letter".
     ASSERT_GE(reading.size(), 4u);
@@ -176,7 +176,7 @@ TEST_F(EspeakMemory, StoredVoiceIsFoundIgnoringCaseAndUnknownOnesGiveTheFirst) {
     auto phonemesOf = [&](const std::string& description) {
         SpeechSettings s = unset();
         s.voiceName = description;
-        speakAll(*make(s), u"bonjour");
+        speakAll(*make(s), "bonjour");
         return recorder.phonemes();
     };
     EXPECT_NE(phonemesOf(english->description), phonemesOf(french->description));
@@ -199,14 +199,14 @@ TEST_F(EspeakMemory, RateScalesTheSpeedGeometricallyAndReachesTheEngine) {
         s.speed = rate;
         s.volumeUnset = true;
         auto made = make(s);
-        return speakAll(*made, u"残り 5分です、お茶の時間です");
+        return speakAll(*made, "残り 5分です、お茶の時間です");
     };
     long long slow = samplesAt(-5), normal = samplesAt(0), fast = samplesAt(5);
     EXPECT_GT(slow, normal * 5 / 4);
     EXPECT_GT(normal, fast * 5 / 4);
     // An unset speed is espeak-ng's normal one (its output varies by a few
     // samples from run to run).
-    EXPECT_NEAR(speakAll(*make(unset()), u"残り 5分です、お茶の時間です"), normal, normal / 50);
+    EXPECT_NEAR(speakAll(*make(unset()), "残り 5分です、お茶の時間です"), normal, normal / 50);
 }
 
 TEST_F(EspeakMemory, VolumeReachesTheEngineAndIsBounded) {
@@ -216,7 +216,7 @@ TEST_F(EspeakMemory, VolumeReachesTheEngineAndIsBounded) {
         s.volume = static_cast<std::int8_t>(volume);
         auto made = make(s);
         EXPECT_EQ(made->volume(), std::clamp(volume, 0, 100));
-        speakAll(*made, u"残り 5分です");
+        speakAll(*made, "残り 5分です");
         return recorder.loudness();
     };
     long long full = loudnessAt(100), quiet = loudnessAt(20), silent = loudnessAt(-56);
@@ -253,7 +253,7 @@ TEST_F(EspeakMemory, EngineSpeaksThroughItAndEachAlarmCutsTheOneBefore) {
     engine.load(nullptr);
     ASSERT_EQ(engine.engineKind(), kEngineSapi5);
     auto* voice = static_cast<EspeakBackEnd*>(engine.backEnd(kEngineSapi5));
-    long long shortText = speakAll(*voice, u"残り 5分です");
+    long long shortText = speakAll(*voice, "残り 5分です");
 
     recorder.clear();
     recorder.paced = true;
@@ -261,7 +261,7 @@ TEST_F(EspeakMemory, EngineSpeaksThroughItAndEachAlarmCutsTheOneBefore) {
     while (recorder.count() == 0)
         std::this_thread::yield();
     recorder.paced = false;
-    engine.speak(u"残り 5分です");
+    engine.speak("残り 5分です");
     voice->waitUntilDone();
     // Only the start of the first text and the whole second one were made.
     EXPECT_LT(recorder.count(), shortText + kSampleRate * 2);

@@ -31,7 +31,7 @@ TEST(EspeakPlayback, WithoutASoundDeviceCreationFailsAndTheEngineRunsAsNone) {
     registerSpeechBackEnds(engine);
     engine.load(nullptr);  // no keys: a SAPI5 attempt
     EXPECT_EQ(engine.engineKind(), kEngineNone);
-    EXPECT_EQ(engine.speak(u"残り 5分です"), kSpeechOk);
+    EXPECT_EQ(engine.speak("残り 5分です"), kSpeechOk);
 }
 
 // Runs an action with standard error going to a file and returns what it wrote.

@@ -88,15 +88,15 @@ class FakeBackEnds : public SpeechDialogBackEnds {
 // The live engine's back end: logs what it speaks.
 class LoggingBackEnd : public SpeechBackEnd {
   public:
-    explicit LoggingBackEnd(std::vector<std::u16string>& spoken) : spoken_(spoken) {}
-    std::int32_t speak(std::u16string_view text) override {
+    explicit LoggingBackEnd(std::vector<std::string>& spoken) : spoken_(spoken) {}
+    std::int32_t speak(std::string_view text) override {
         spoken_.emplace_back(text);
         return kSpeechOk;
     }
     std::int32_t purge() override { return kSpeechOk; }
 
   private:
-    std::vector<std::u16string>& spoken_;
+    std::vector<std::string>& spoken_;
 };
 
 // A profile, a live engine whose kinds 4 and 5 are fakes, and the dialog.
@@ -146,7 +146,7 @@ struct Fixture {
     SettingsStore store{profile.path()};
     FakeBackEnds backEnds;
     std::vector<SpeechSettings> created;
-    std::vector<std::u16string> spoken;
+    std::vector<std::string> spoken;
     SpeechEngine engine;
     std::unique_ptr<SpeechDialog> dialog;
 };
@@ -318,7 +318,7 @@ class SpeechDialogTest : public QObject {
         f.slider(id::kVolumeSlider)->setValue(35);
         f.click(id::kTest);
         QVERIFY(f.dialog->isVisible());
-        QCOMPARE(f.spoken, std::vector<std::u16string>{u"14:07"});
+        QCOMPARE(f.spoken, std::vector<std::string>{"14:07"});
         QCOMPARE(f.created.size(), std::size_t{1});
         QCOMPARE(f.created[0].engineKind, 5);
         QCOMPARE(f.created[0].voiceName, std::string("Beta (en)"));

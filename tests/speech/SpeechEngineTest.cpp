@@ -14,11 +14,8 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-std::string narrow(std::u16string_view text) {
-    std::string out;
-    for (char16_t c : text)
-        out += c < 0x80 ? static_cast<char>(c) : '?';
-    return out;
+std::string narrow(std::string_view text) {
+    return std::string(text);
 }
 
 // Speaks into a log. Like a real engine it holds at most one text "in the
@@ -29,7 +26,7 @@ class FakeBackEnd : public SpeechBackEnd {
     FakeBackEnd(std::string name, Log& log) : name_(std::move(name)), log_(log) {}
     ~FakeBackEnd() override { log_.push_back(name_ + " destroyed"); }
 
-    std::int32_t speak(std::u16string_view text) override {
+    std::int32_t speak(std::string_view text) override {
         log_.push_back(name_ + " speak \"" + narrow(text) + "\"");
         if (inTheAir_)
             log_.push_back(name_ + " OVERLAP");
@@ -80,7 +77,7 @@ class SpeechEngineTest : public ::testing::Test {
 TEST_F(SpeechEngineTest, ConstructedAsNone) {
     EXPECT_EQ(engine.engineKind(), 0);
     EXPECT_EQ(engine.store(), nullptr);
-    EXPECT_EQ(engine.speak(u"x"), 0);
+    EXPECT_EQ(engine.speak("x"), 0);
 }
 
 TEST_F(SpeechEngineTest, LoadBuildsTheStoredKindFromTheStoredKeys) {
@@ -134,7 +131,7 @@ TEST_F(SpeechEngineTest, KindsWithoutABackEndRunAsNoneSilently) {
         writeProfile(std::string("[Default]\nSAPI=") + sapi + "\n");
         engine.load(&store);
         EXPECT_EQ(engine.engineKind(), 0) << sapi;
-        EXPECT_EQ(engine.speak(u"hello"), 0);
+        EXPECT_EQ(engine.speak("hello"), 0);
     }
 }
 
@@ -143,7 +140,7 @@ TEST_F(SpeechEngineTest, FailedCreationGivesNoneAndNothingSpeaks) {
     engine.load(&store);
     EXPECT_EQ(engine.engineKind(), 0);
     EXPECT_EQ(engine.backEnd(5), nullptr);
-    EXPECT_EQ(engine.speak(u"hello"), 0);
+    EXPECT_EQ(engine.speak("hello"), 0);
     engine.stop();
     engine.release();
     EXPECT_EQ(log, (Log{"k5 failed"}));
@@ -157,13 +154,13 @@ TEST_F(SpeechEngineTest, OtherKindsAreNotCreatedAndBehaveAsNone) {
         settings.engineKind = kind;
         EXPECT_EQ(engine.create(settings), kind);
         engine.setEngineKind(kind);
-        EXPECT_EQ(engine.speak(u"x"), 0) << kind;
+        EXPECT_EQ(engine.speak("x"), 0) << kind;
         engine.stop();
     }
     writeProfile("[Default]\nSAPI=2\n");
     engine.load(&store);
     EXPECT_EQ(engine.engineKind(), 2);
-    EXPECT_EQ(engine.speak(u"x"), 0);
+    EXPECT_EQ(engine.speak("x"), 0);
     EXPECT_TRUE(log.empty()) << log.front();
 }
 
@@ -179,7 +176,7 @@ TEST_F(SpeechEngineTest, CreateNeitherReleasesNorSetsTheKind) {
     EXPECT_NE(engine.backEnd(4), nullptr);
     // The dialog stores the result itself; speech then goes to kind 4.
     engine.setEngineKind(4);
-    engine.speak(u"a");
+    engine.speak("a");
     EXPECT_EQ(log.back(), "k4 speak \"a\"");
 }
 
@@ -187,7 +184,7 @@ TEST_F(SpeechEngineTest, SpeakPurgesThenHandsTheTextOnAndReturnsItsResult) {
     registerFake(5);
     engine.load(&store);
     log.clear();
-    EXPECT_EQ(engine.speak(u"Tea 5 min"), 0x1234);
+    EXPECT_EQ(engine.speak("Tea 5 min"), 0x1234);
     EXPECT_EQ(log, (Log{"k5 purge", "k5 speak \"Tea 5 min\""}));
 }
 
@@ -195,8 +192,8 @@ TEST_F(SpeechEngineTest, EachTextCutsOffTheOneBefore) {
     registerFake(5);
     engine.load(&store);
     log.clear();
-    engine.speak(u"first");
-    engine.speak(u"second");
+    engine.speak("first");
+    engine.speak("second");
     EXPECT_EQ(log, (Log{"k5 purge", "k5 speak \"first\"", "k5 purge", "k5 speak \"second\""}));
 }
 
@@ -205,7 +202,7 @@ TEST_F(SpeechEngineTest, EmptyTextStillPurgesAndIsHandedOn) {
     writeProfile("[Default]\nSAPI=4\n");
     engine.load(&store);
     log.clear();
-    engine.speak(u"");
+    engine.speak("");
     EXPECT_EQ(log, (Log{"k4 purge", "k4 speak \"\""}));
 }
 
@@ -213,7 +210,7 @@ TEST_F(SpeechEngineTest, TextEndsAtItsFirstNul) {
     registerFake(5);
     engine.load(&store);
     log.clear();
-    engine.speak(std::u16string_view(u"ab\0cd", 5));
+    engine.speak(std::string_view("ab\0cd", 5));
     EXPECT_EQ(log.back(), "k5 speak \"ab\"");
 }
 
@@ -221,7 +218,7 @@ TEST_F(SpeechEngineTest, KindWithoutItsBackEndAnswersNoInterface) {
     registerFake(5);
     engine.load(&store);
     engine.setEngineKind(4);  // as a dialog might store a kind whose creation it did not make
-    EXPECT_EQ(engine.speak(u"x"), kSpeechNoInterface);
+    EXPECT_EQ(engine.speak("x"), kSpeechNoInterface);
 }
 
 TEST_F(SpeechEngineTest, StopPurgesTheLiveKindOnly) {
@@ -249,7 +246,7 @@ TEST_F(SpeechEngineTest, ReleaseStopsThenFreesBothAndIsSafeToRepeat) {
     EXPECT_EQ(engine.engineKind(), 0);
     EXPECT_EQ(engine.backEnd(4), nullptr);
     EXPECT_EQ(engine.backEnd(5), nullptr);
-    EXPECT_EQ(engine.speak(u"x"), 0);
+    EXPECT_EQ(engine.speak("x"), 0);
     engine.release();
     EXPECT_EQ(log.size(), 3u);
 }

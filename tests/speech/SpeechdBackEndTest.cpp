@@ -250,9 +250,9 @@ TEST_F(SpeechdService, SpeaksThroughTheEngineAndPurges) {
     });
     ASSERT_EQ(engine.create(unset(), nullptr), kEngineSapi4);
     engine.setEngineKind(kEngineSapi4);
-    EXPECT_EQ(engine.speak(u"残り 5分です。これは長い文章で、最後まで話すにはしばらくかかります。"),
+    EXPECT_EQ(engine.speak("残り 5分です。これは長い文章で、最後まで話すにはしばらくかかります。"),
               kSpeechOk);
-    EXPECT_EQ(engine.speak(u"残り 4分です"), kSpeechOk);
+    EXPECT_EQ(engine.speak("残り 4分です"), kSpeechOk);
     EXPECT_EQ(engine.backEnd(kEngineSapi4)->purge(), kSpeechOk);
     engine.release();
     EXPECT_EQ(engine.engineKind(), kEngineNone);
