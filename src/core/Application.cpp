@@ -115,7 +115,7 @@ bool Application::initialise() {
 
     // The program registers the real engines; tests run without any.
     if (config_.registerSpeech)
-        config_.registerSpeech(*speech_);
+        config_.registerSpeech(*speech_, *options_);
     if (!config_.deferSpeech || resident)
         loadSpeech();
     else

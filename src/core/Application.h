@@ -54,7 +54,7 @@ class Application {
         DesktopAlarmOutputs::Hooks outputs;
         std::function<std::unique_ptr<TrayService>()> makeTray;  // null: no tray icon
         // Registers the speech back ends on the engine before it is loaded.
-        std::function<void(SpeechEngine&)> registerSpeech;
+        std::function<void(SpeechEngine&, const AppOptions&)> registerSpeech;
         // Loads speech once the first window is up instead of before it is
         // shown (sound is always made by the first sound).
         bool deferSpeech = true;

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 #include <QWindow>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -86,7 +88,13 @@ int main(int argc, char** argv) {
         app.installEventFilter(&reporter);
 
     tallyclock::Application::Config config;
-    config.registerSpeech = tallyclock::registerSpeechBackEnds;
+    config.registerSpeech = [](tallyclock::SpeechEngine& engine,
+                               const tallyclock::AppOptions& options) {
+        // A voice alarm waits for its engine as long as an alarm may fire late;
+        // an alarm is due at its second and the one after, so one second at least.
+        tallyclock::registerSpeechBackEnds(
+            engine, [&options] { return std::chrono::seconds(std::max(options.lateSeconds, 1)); });
+    };
     config.makeTray = [] { return std::make_unique<tallyclock::TrayServiceAdapter>(); };
     tallyclock::Application application(std::move(config));
     if (!application.initialise() || application.mainFrame() == nullptr) {

@@ -31,6 +31,9 @@ class SpeechBackEnd {
     virtual std::int32_t speak(std::string_view text) = 0;
     // Discards what the engine is speaking or has queued.
     virtual std::int32_t purge() = 0;
+    // A back end made in the background says here that it never came up;
+    // the engine then runs as none.
+    virtual bool failed() const { return false; }
 };
 
 // Builds a back end from the settings, or returns null when the platform

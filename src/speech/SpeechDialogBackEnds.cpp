@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/SpeechDialogBackEnds.h"
 
+#include "speech/AsyncSpeechBackEnd.h"
 #include "speech/SpeechEngine.h"
 
 namespace tallyclock {
@@ -59,8 +60,11 @@ std::optional<std::vector<std::string>> LinuxSpeechDialogBackEnds::sapi4Modes() 
 
 std::optional<std::string> LinuxSpeechDialogBackEnds::sapi4CurrentModeName(
     const SpeechEngine& engine) {
-    if (const auto* live = dynamic_cast<const SpeechdBackEnd*>(engine.backEnd(kEngineSapi4)))
-        return live->currentModeName();
+    const SpeechBackEnd* live = engine.backEnd(kEngineSapi4);
+    if (const auto* background = dynamic_cast<const AsyncSpeechBackEnd*>(live))
+        live = background->ready();
+    if (const auto* speechd = dynamic_cast<const SpeechdBackEnd*>(live))
+        return speechd->currentModeName();
     return std::nullopt;
 }
 

@@ -35,6 +35,11 @@ SpeechBackEnd* SpeechEngine::backEnd(std::int32_t kind) const {
     return nullptr;
 }
 
+std::int32_t SpeechEngine::engineKind() const {
+    const SpeechBackEnd* live = backEnd(engineKind_);
+    return live && live->failed() ? kEngineNone : engineKind_;
+}
+
 void SpeechEngine::setBackEndFactory(std::int32_t kind, SpeechBackEndFactory newFactory) {
     if (SpeechBackEndFactory* f = factory(kind))
         *f = std::move(newFactory);
@@ -61,7 +66,7 @@ std::int32_t SpeechEngine::create(const SpeechSettings& settings, SpeechParent p
 }
 
 std::int32_t SpeechEngine::speak(std::string_view text) {
-    if (engineKind_ == kEngineNone)
+    if (engineKind() == kEngineNone)
         return kSpeechOk;
     if (!slot(engineKind_))
         return kSpeechOk;  // 1..3 and others behave as none

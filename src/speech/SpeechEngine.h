@@ -48,7 +48,8 @@ class SpeechEngine {
     // Stops, frees both back ends and sets the kind to none. Safe to repeat.
     void release();
 
-    std::int32_t engineKind() const { return engineKind_; }
+    // None also once a back end made in the background has failed.
+    std::int32_t engineKind() const;
     // For the speech dialog, which stores what create returned.
     void setEngineKind(std::int32_t kind) { engineKind_ = kind; }
 

@@ -4,9 +4,11 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "speech/EspeakBackEnd.h"
 #include "speech/SpeechBackEnds.h"
@@ -29,7 +31,9 @@ TEST(EspeakPlayback, WithoutASoundDeviceCreationFailsAndTheEngineRunsAsNone) {
 
     SpeechEngine engine;
     registerSpeechBackEnds(engine);
-    engine.load(nullptr);  // no keys: a SAPI5 attempt
+    engine.load(nullptr);  // no keys: a SAPI5 attempt, made in the background
+    for (int i = 0; i < 200 && engine.engineKind() != kEngineNone; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(engine.engineKind(), kEngineNone);
     EXPECT_EQ(engine.speak("残り 5分です"), kSpeechOk);
 }
