@@ -49,9 +49,9 @@ void DesktopAlarmOutputs::runCommand(std::string_view commandLine) {
         hooks_.runCommand(text);
         return;
     }
-    const std::vector<std::string> words = splitCommandLine(text);
-    if (!words.empty())
-        spawnDetached(words);
+    // Started in the background: a burst of command alarms in one tick must
+    // not hold up the tick.
+    launches_.launch(splitCommandLine(text));
 }
 
 void DesktopAlarmOutputs::shellOpen(std::string_view target) {

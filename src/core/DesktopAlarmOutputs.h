@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "engine/AlarmActions.h"
+#include "platform/LaunchQueue.h"
 
 namespace tallyclock {
 
@@ -57,6 +58,7 @@ class DesktopAlarmOutputs final : public AlarmOutputs {
     std::unique_ptr<SoundPlayer> player_;
     std::unique_ptr<AlarmSound> alarmSound_;
     std::function<void()> beforeSpeech_;
+    LaunchQueue launches_;
 };
 
 }  // namespace tallyclock
