@@ -239,8 +239,11 @@ void MainFrame::popUpRowMenu(int row, const QPoint& globalPos) {
 
 void MainFrame::popUpTrayMenu(const QPoint& globalPos) {
     activateWindow();
-    // The tray menu reports its choice itself (triggered).
-    trayRoot_->exec(globalPos);
+    // Not exec(): this runs inside the tray icon's own click handler, and a
+    // command run from a nested loop there (ｻｲｽﾞ変更, 終了, a signal under a
+    // dialog) removes the icon while that handler is still on the stack. The
+    // menu reports its choice itself (triggered), once the handler is done.
+    trayRoot_->popup(globalPos);
 }
 
 void MainFrame::requestClose(int reason) {

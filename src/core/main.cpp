@@ -42,6 +42,41 @@ bool displayAvailable() {
     return true;
 }
 
+const char* programPath = "tallyclock";
+
+void reportNoDisplay(const std::string& reason) {
+    std::fprintf(stderr,
+                 "tallyclock: no display to open a window on (%s).\n"
+                 "Start it under a virtual display instead, for example:\n"
+                 "  xvfb-run -a %s\n",
+                 reason.c_str(), programPath);
+}
+
+// A display variable that is set but unusable (no server behind DISPLAY,
+// WAYLAND_DISPLAY without the Wayland plugin) only shows when Qt starts its
+// platform plugin, and Qt then aborts. While the application object is being
+// made, a fatal message therefore ends the program as a missing display does.
+QtMessageHandler previousHandler = nullptr;
+
+void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        if (previousHandler != nullptr)
+            previousHandler(type, context, text);
+        return;
+    }
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string reason = "the display cannot be opened";
+    if (display != nullptr && *display != '\0')
+        reason = std::string("DISPLAY=") + display + " cannot be opened";
+    else if (wayland != nullptr && *wayland != '\0')
+        reason = std::string("WAYLAND_DISPLAY=") + wayland + " cannot be used";
+    reportNoDisplay(reason);
+    // Nothing has been opened or stored yet; Qt is half started, so no
+    // destructors run.
+    std::_Exit(1);
+}
+
 // With TALLYCLOCK_REPORT_MAPPED set, prints the wall-clock time at which the
 // main window is first exposed (for the start-up benchmark).
 class MappedReporter : public QObject {
@@ -64,18 +99,18 @@ class MappedReporter : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 0)
+        programPath = argv[0];
     if (!displayAvailable()) {
-        std::fprintf(stderr,
-                     "tallyclock: no display to open a window on (DISPLAY is not set).\n"
-                     "Start it under a virtual display instead, for example:\n"
-                     "  xvfb-run -a %s\n",
-                     argc > 0 ? argv[0] : "tallyclock");
+        reportNoDisplay("DISPLAY is not set");
         return 1;
     }
     tallyclock::applyDesktopIdentity();
     // In a Wayland session XWayland keeps topmost, placement and opacity working.
     tallyclock::PlatformArguments qtArguments(argc, argv);
+    previousHandler = qInstallMessageHandler(startUpMessageHandler);
     QApplication app(qtArguments.argc(), qtArguments.argv());
+    qInstallMessageHandler(previousHandler);
     app.setQuitOnLastWindowClosed(false);
     // The program speaks Japanese: the standard buttons of message boxes and
     // choosers too ("はい", "いいえ", "キャンセル").
@@ -102,8 +137,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     tallyclock::MainFrame* frame = application.mainFrame();
-    QObject::connect(frame, &tallyclock::MainFrame::closed, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    // exit(), not quit(): quit() first asks every window to close, and an open
+    // dialog would then ask its questions after the shutdown has run.
+    // exit() leaves every event loop, a dialog's too, without asking.
+    QObject::connect(
+        frame, &tallyclock::MainFrame::closed, &app, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
     // Signals and the end of the desktop session run the ordinary shutdown.
     tallyclock::SignalQuitter quitter([frame] { frame->shutdown(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, frame, [frame] { frame->shutdown(); });

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolTip>
 #include <QWindow>
 
@@ -72,8 +73,14 @@ void CompactWindowWidget::mousePressEvent(QMouseEvent* event) {
     }
     if (event->button() == Qt::RightButton) {
         const int row = owner_.rowAt(event->position().toPoint());
+        // On the next turn of the event loop, not inside this handler: the
+        // menu's loop runs its command, and a command that closes this window
+        // (a shutdown under the settings editor) would delete it under the
+        // handler.
         if (row >= 0)
-            owner_.rowMenu(row, event->globalPosition().toPoint());
+            QTimer::singleShot(0, this, [this, row, at = event->globalPosition().toPoint()] {
+                owner_.rowMenu(row, at);
+            });
         event->accept();
         return;
     }

@@ -250,10 +250,13 @@ class CompactWindowTest : public QObject {
         compact_->open();
         QWidget* window = compact_->window();
 
+        // The menu comes on the next turn of the event loop, after the press.
         QTest::mousePress(window, Qt::RightButton, {}, QPoint(10, kRowHeight + 5));
-        QCOMPARE(menus_, QList<int>{1});
+        QVERIFY(menus_.isEmpty());
+        QTRY_COMPARE(menus_, QList<int>{1});
         // The last pixel row is the border: no display there.
         QTest::mousePress(window, Qt::RightButton, {}, QPoint(10, 2 * kRowHeight));
+        QCoreApplication::processEvents();
         QCOMPARE(menus_, QList<int>{1});
 
         // Pressing anywhere drags the window.

@@ -82,9 +82,11 @@ class TrayMenuTest(SessionTestCase):
                     # The stacking is read from the main window, shown by a click.
                     app.tray_click(1)
                     self.assertTrue(wait_until(app.main_visible, 3))
-                topmost = app.is_topmost(app.find_main())
+                # The compact window follows the switch while the main window is hidden.
+                window = app.compact_window() if state == ADDED else app.find_main()
+                topmost = app.is_topmost(window)
                 app.tray_menu("最前面")
-                self.assertTrue(wait_until(lambda: app.is_topmost(app.main) != topmost, 3),
+                self.assertTrue(wait_until(lambda: app.is_topmost(window) != topmost, 3),
                                 "最前面 did not change the stacking")
                 for item in ("音声", "全Start", "全PAUSE", "全PAUSE", "全Start"):
                     app.tray_menu(item)
