@@ -24,6 +24,8 @@ packages=(
   fonts-ipafont-gothic xvfb xauth xdg-utils
   # Wayland: the platform plugin, and a headless compositor and X tools for the session tests
   qt6-wayland weston xdotool x11-utils
+  # real-session tests: window manager, XEmbed tray
+  openbox trayer python3
   # D-Bus: the daemon that tests start as their private session and system buses
   dbus-daemon
   # sound

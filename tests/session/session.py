@@ -167,19 +167,26 @@ class App:
     def __init__(self, session, binary, folder, sections):
         self.session = session
         self.folder = folder
-        os.makedirs(folder, exist_ok=True)
-        self.binary = os.path.join(folder, "tallyclock")
+        # An installed layout: the program with its profile beside it, and
+        # the manual where the program looks for it.
+        program_dir = os.path.join(folder, "bin")
+        os.makedirs(program_dir, exist_ok=True)
+        self.binary = os.path.join(program_dir, "tallyclock")
         if not os.path.exists(self.binary):
             try:
                 os.link(binary, self.binary)
             except OSError:
                 shutil.copy2(binary, self.binary)
-        self.profile_path = os.path.join(folder, "tallyclock.ini")
+        manual = os.path.join(folder, "share", "tallyclock", "help")
+        os.makedirs(manual, exist_ok=True)
+        with open(os.path.join(manual, "index.html"), "w") as out:
+            out.write("<html><body>Tallyclock</body></html>\n")
+        self.profile_path = os.path.join(program_dir, "tallyclock.ini")
         write_profile(self.profile_path, sections)
         self.opened = os.path.join(folder, "opened.txt")
         if os.path.exists(self.opened):
             os.remove(self.opened)
-        fake_bin = os.path.join(folder, "bin")
+        fake_bin = os.path.join(folder, "desktop-bin")
         os.makedirs(fake_bin, exist_ok=True)
         # The desktop's opener, recording what it was asked to open.
         opener = os.path.join(fake_bin, "xdg-open")

@@ -101,6 +101,8 @@ class TrayMenuTest(SessionTestCase):
                 app.tray_menu("ｵﾝﾗｲﾝﾍﾙﾌﾟ")
                 self.assertTrue(wait_until(lambda: os.path.exists(app.opened), 5),
                                 "nothing was opened")
+                with open(app.opened) as opened:
+                    self.assertIn("help/index.html", opened.read())
                 self.endBySignal()
                 app.finish()
 
