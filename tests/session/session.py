@@ -81,6 +81,7 @@ class XSession:
         self.workdir = workdir
         self.processes = []
         self.display = None
+        self.log = None
 
     def start(self, server_only=False):
         if shutil.which("Xvfb") is None:
@@ -105,19 +106,28 @@ class XSession:
             if shutil.which(tool) is None:
                 self.stop()
                 raise RuntimeError(f"{tool} is not installed (tools/setup.sh installs it)")
-        log = open(os.path.join(self.workdir, "session.log"), "wb")
+        log = self.log = open(os.path.join(self.workdir, "session.log"), "wb")
         self.processes.append(subprocess.Popen(
             ["openbox", "--sm-disable"], env=self.env(), stdout=log, stderr=log))
         if not wait_until(lambda: "window id" in self.run(
                 ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), 10):
+            self.stop()
             raise RuntimeError("openbox did not start")
-        self.processes.append(subprocess.Popen(
-            ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
-             "--height", "24", "--expand", "false", "--SetDockType", "true"],
-            env=self.env(), stdout=log, stderr=log))
-        if not wait_until(self.tray_window, 10):
-            raise RuntimeError("trayer did not start")
-        return self
+        # On a busy machine the tray now and then does not come up; a second
+        # one is tried before giving up.
+        for attempt in range(2):
+            trayer = subprocess.Popen(
+                ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+                 "--height", "24", "--expand", "false", "--SetDockType", "true"],
+                env=self.env(), stdout=log, stderr=log)
+            self.processes.append(trayer)
+            if wait_until(self.tray_window, 10):
+                return self
+            trayer.kill()
+            trayer.wait()
+            self.processes.remove(trayer)
+        self.stop()
+        raise RuntimeError("trayer did not start")
 
     def stop(self):
         for process in reversed(self.processes):
@@ -129,6 +139,9 @@ class XSession:
                     process.kill()
                     process.wait()
         self.processes = []
+        if self.log is not None:
+            self.log.close()
+            self.log = None
 
     def env(self):
         return {"DISPLAY": self.display, "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8",
