@@ -48,7 +48,8 @@ namespace {
 const char* const kCaption = "タイマー設定";
 const char* const kNoMoreNames = "これ以上は登録できません。　　";
 const char* const kEnterName = "設定名を入力または選択してください。　　";
-const char* const kReservedName = "Defaultは設定名に使用できません。　　";
+// Follows the name of the section that cannot hold a setting.
+const char* const kReservedName = "は設定名に使用できません。　　";
 const char* const kConfirmDelete = "この設定を削除しますか？　　";
 const char* const kEnterAlarmText = "ファイル/音声/コマンドを入力してください。　　";
 const char* const kTestOn = "♪On";
@@ -376,6 +377,20 @@ void TimerSettingsDialog::finishLayout(QWidget* alarmArea) {
             qobject_cast<QCheckBox*>(child) != nullptr ||
             qobject_cast<QTimeEdit*>(child) != nullptr)
             child->setStyle(compact);
+
+    // Qt's radio indicator takes more room than the template allowed for, so
+    // these texts would be cut: they grow to the right, short of the next
+    // control on their line; nothing else moves.
+    const DialogUnits units = DialogUnits::of(font());
+    const auto showWhole = [&](int id, int nextLeft) {
+        QWidget* widget = control(id);
+        const int room = units.x(nextLeft) - 1 - widget->x();
+        widget->resize(std::min(std::max(widget->width(), widget->sizeHint().width()), room),
+                       widget->height());
+    };
+    showWhole(kFormatHms, 65);
+    showWhole(kAlarmKindCommand, 244);
+    showWhole(kPlayOnce, 88);
 
     // Tab order follows the template.
     QWidget* previous = nullptr;
@@ -799,8 +814,15 @@ void TimerSettingsDialog::sortAlarmList() {
 // ---- Saving, deleting and ordering settings
 
 std::optional<std::string> TimerSettingsDialog::nameToSave() {
-    if (rowMode())
-        return utf8(leftChars(rowName_->currentText(), kSettingNameRoom));
+    if (rowMode()) {
+        // A row showing "---" has no setting: that entry never names a section.
+        std::string name = utf8(leftChars(rowName_->currentText(), kSettingNameRoom));
+        if (name == kNoSetting) {
+            showMessage(this, MessageKind::Stop, q(kEnterName));
+            return std::nullopt;
+        }
+        return name;
+    }
     if (nameCombo_->count() > 99) {
         showMessage(this, MessageKind::Stop, q(kNoMoreNames));
         return std::nullopt;
@@ -810,9 +832,14 @@ std::optional<std::string> TimerSettingsDialog::nameToSave() {
         showMessage(this, MessageKind::Stop, q(kEnterName));
         return std::nullopt;
     }
-    // "Default" and the section that holds the options are never a setting.
+    // "Default" and the section that holds the options are never a setting;
+    // the refusal names the section the name would overwrite.
     if (!isUsableSettingName(context_.store, name)) {
-        showMessage(this, MessageKind::Stop, q(kReservedName));
+        const std::string& options = context_.store.currentSection();
+        const bool isOptions = equalsIgnoringCase(name, options) &&
+                               !equalsIgnoringCase(name, SettingsStore::kDefaultSectionName);
+        showMessage(this, MessageKind::Stop,
+                    (isOptions ? q(options) : QStringLiteral("Default")) + q(kReservedName));
         return std::nullopt;
     }
     return name;

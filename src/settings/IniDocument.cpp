@@ -195,6 +195,22 @@ const std::string* IniDocument::find(std::string_view section, std::string_view 
     return it == s->keyIndex.end() ? nullptr : &s->lines[it->second].value;
 }
 
+std::vector<std::string> IniDocument::keys(std::string_view section) const {
+    std::vector<std::string> names;
+    const Section* s = findSection(section);
+    if (!s)
+        return names;
+    for (std::size_t i = 0; i < s->lines.size(); ++i) {
+        const Line& line = s->lines[i];
+        if (line.key.empty())
+            continue;
+        const auto first = s->keyIndex.find(foldCase(line.key));
+        if (first != s->keyIndex.end() && first->second == i)
+            names.push_back(line.key);
+    }
+    return names;
+}
+
 void IniDocument::set(std::string_view sectionName, std::string_view keyName,
                       std::string_view valueText) {
     std::string key(trimmed(singleLine(keyName)));

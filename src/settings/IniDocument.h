@@ -41,6 +41,8 @@ class IniDocument {
 
     // The value of key in section, with surrounding blanks removed; null when absent.
     const std::string* find(std::string_view section, std::string_view key) const;
+    // The key names of the section, in file order; each name once.
+    std::vector<std::string> keys(std::string_view section) const;
 
     // Replaces the value where it stands, or adds the key at the end of its
     // section, or the section at the end of the file. Line breaks in any of the

@@ -112,6 +112,10 @@ std::string SettingsStore::rawRead(std::string_view section, std::string_view ke
     return result;
 }
 
+std::vector<std::string> SettingsStore::keyNames(std::string_view section) const {
+    return document().keys(sectionOr(section));
+}
+
 void SettingsStore::apply(IniDocument& document, const Change& change) {
     switch (change.kind) {
         case Change::Kind::Set:

@@ -53,6 +53,8 @@ class SettingsStore {
     // to bufferSize - 1 characters.
     std::string rawRead(std::string_view section, std::string_view key,
                         std::string_view defaultText, std::size_t bufferSize) const;
+    // The key names of a section (the current one when none is given).
+    std::vector<std::string> keyNames(std::string_view section = {}) const;
     // No text removes the key.
     void rawWrite(std::string_view section, std::string_view key,
                   std::optional<std::string_view> text);

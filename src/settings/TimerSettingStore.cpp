@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TimerSettingStore.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "Text.h"
@@ -18,6 +19,27 @@ std::string nameKey(std::size_t index) {
 
 std::string alarmKey(std::size_t index) {
     return numberedKey(keys::kAlarmPrefix, index);
+}
+
+// The alarm keys of a section, as the program writes them (Alarm and a
+// decimal index without leading zeros), that no reader reaches: from the
+// 51st on, beyond what is being written. Older files hold such keys.
+std::vector<std::string> unreadAlarmKeys(const SettingsStore& store, std::string_view section,
+                                         std::size_t count) {
+    const std::string_view prefix = keys::kAlarmPrefix;
+    std::vector<std::string> stale;
+    for (const std::string& key : store.keyNames(section)) {
+        if (key.size() <= prefix.size() ||
+            !equalsIgnoringAsciiCase(key.substr(0, prefix.size()), prefix))
+            continue;
+        const std::string_view digits = std::string_view(key).substr(prefix.size());
+        if (std::any_of(digits.begin(), digits.end(), [](char c) { return c < '0' || c > '9'; }) ||
+            (digits.size() > 1 && digits.front() == '0'))
+            continue;
+        if (digits.size() > 9 || std::stoul(std::string(digits)) >= std::max(count, kMaxAlarms))
+            stale.push_back(key);
+    }
+    return stale;
 }
 
 }  // namespace
@@ -77,6 +99,7 @@ void saveTimerSetting(SettingsStore& store, const TimerSetting& setting) {
     if (!isUsableSettingName(store, setting.name))
         return;
     const std::string& name = setting.name;
+    const std::vector<std::string> unread = unreadAlarmKeys(store, name, setting.alarms.size());
     SettingsStore::WriteBatch batch(store);
     keys::kDisplayKind.write(store, setting.type, name);
     keys::kAtTimeOfDay.write(store, setting.type2, name);
@@ -86,6 +109,8 @@ void saveTimerSetting(SettingsStore& store, const TimerSetting& setting) {
     for (std::size_t i = 0; i < setting.alarms.size(); ++i)
         store.writeText(alarmKey(i), encodeAlarm(setting.alarms[i]), name);
     store.removeKey(alarmKey(setting.alarms.size()), name);
+    for (const std::string& key : unread)
+        store.removeKey(key, name);
 }
 
 void deleteTimerSetting(SettingsStore& store, std::string_view name) {

@@ -2,12 +2,15 @@
 // The timer settings dialog acted on as a user does: set-up, the controls
 // that drive one another, the alarm list's editing model, saving, deleting
 // and ordering the names, and how the dialog closes.
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <functional>
 
 #include "EditorTestSupport.h"
@@ -211,6 +214,36 @@ class EditorDialogTest : public QObject {
         QCOMPARE(textOf(*dialog, kAlarmText), QString(249, u'y'));
         typeText(text, QStringLiteral("z"));
         QCOMPARE(textOf(*dialog, kAlarmText), QString(249, u'y'));
+    }
+
+    // Every radio and check box shows its text whole, within the dialog and
+    // without covering its neighbours.
+    void choiceTextsAreShownWhole() {
+        EditorFixture f;
+        auto dialog = f.open();
+        QList<QAbstractButton*> choices;
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+            if (qobject_cast<QRadioButton*>(button) || qobject_cast<QCheckBox*>(button))
+                choices << button;
+        for (QAbstractButton* choice : choices) {
+            if (choice->text().isEmpty())
+                continue;
+            QStyleOptionButton option;
+            option.initFrom(choice);
+            option.text = choice->text();
+            const bool radio = qobject_cast<QRadioButton*>(choice) != nullptr;
+            const QRect contents = choice->style()->subElementRect(
+                radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option,
+                choice);
+            QVERIFY2(contents.width() >= choice->fontMetrics().horizontalAdvance(choice->text()),
+                     qPrintable(choice->text()));
+            for (QWidget* other : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (other != choice && other->isVisible() &&
+                    other->objectName() != QStringLiteral("alarmArea"))
+                    QVERIFY2(
+                        !choice->geometry().intersects(other->geometry()),
+                        qPrintable(choice->text() + QStringLiteral(" / ") + other->objectName()));
+        }
     }
 
     // A conversion committed near the name's limit keeps what fits.
@@ -569,8 +602,13 @@ class EditorDialogTest : public QObject {
         type(*dialog, kNameCombo, QStringLiteral("opts"));
         setNextMessageAnswer(MessageResult::Ok);
         click(*dialog, kSave);
-        QCOMPARE(lastMessage(), QStringLiteral("Defaultは設定名に使用できません。　　"));
+        // The refusal names the section that holds the options.
+        QCOMPARE(lastMessage(), QStringLiteral("Optsは設定名に使用できません。　　"));
         QCOMPARE(f.store->rawRead("Opts", "Type", "<absent>", 64), std::string("<absent>"));
+        type(*dialog, kNameCombo, QStringLiteral("DEFAULT"));
+        setNextMessageAnswer(MessageResult::Ok);
+        click(*dialog, kSave);
+        QCOMPARE(lastMessage(), QStringLiteral("Defaultは設定名に使用できません。　　"));
         QCOMPARE(widget<QComboBox>(*dialog, kNameCombo)->count(), 1);
 
         for (const char* name : {"Default", "OPTS"}) {
@@ -853,6 +891,15 @@ class EditorDialogTest : public QObject {
             QCOMPARE(alarmCount(*dialog), 0);
             QVERIFY(!isChecked(*dialog, kAlarmKindSound));
             QVERIFY(!isChecked(*dialog, kPlayOnce));
+            // "---" is no setting: saving it is refused and nothing is written.
+            const std::string before = f.fileText();
+            for (int saving : {kSave, kSaveAndClose}) {
+                setNextMessageAnswer(MessageResult::Ok);
+                click(*dialog, saving);
+                QCOMPARE(lastMessage(), QStringLiteral("設定名を入力または選択してください。　　"));
+                QVERIFY(dialog->isVisible());
+            }
+            QCOMPARE(f.fileText(), before);
         }
     }
 };

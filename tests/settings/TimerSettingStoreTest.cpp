@@ -159,6 +159,32 @@ TEST(TimerSetting, SaveWritesInOrderAndEndsTheAlarmList) {
     EXPECT_EQ(loadTimerSetting(store, "Tea"), tea);
 }
 
+// Alarm keys from the 51st on are never read; a save removes those an older
+// file left, whatever their spelling of the key, and keeps keys it does not write.
+TEST(TimerSetting, SaveRemovesAlarmKeysNoReaderReaches) {
+    TempProfile profile;
+    profile.write(
+        "[Tea]\nAlarm0=000005V0000a\nAlarm1=000004V0000b\nAlarm2=000003V0000c\n"
+        "Alarm50=000002V0000d\nalarm51=000001V0000e\nAlarm1234567890=x\nAlarm050=y\n"
+        "AlarmX=z\n");
+    SettingsStore store(profile.path());
+    TimerSetting tea;
+    tea.name = "Tea";
+    tea.alarms = {{60, 'V', 0, "x"}};
+    saveTimerSetting(store, tea);
+    EXPECT_EQ(profile.read(),
+              "[Tea]\nAlarm0=000060V0000x\nAlarm2=000003V0000c\nAlarm050=y\nAlarmX=z\n"
+              "Type=0\nType2=0\nType3=0\nTime=0\nFmt=0\n");
+
+    // Saving more than fifty writes them all and removes only what lies beyond.
+    tea.alarms.assign(52, AlarmEntry{1, 'V', 0, "t"});
+    profile.write("[Tea]\nAlarm52=old\nAlarm53=old\n");
+    saveTimerSetting(store, tea);
+    EXPECT_EQ(store.rawRead("Tea", "Alarm51", "", 64), "000001V0000t");
+    EXPECT_EQ(store.rawRead("Tea", "Alarm52", "<absent>", 64), "<absent>");
+    EXPECT_EQ(store.rawRead("Tea", "Alarm53", "<absent>", 64), "<absent>");
+}
+
 TEST(TimerSetting, OnlyTheFirstFiftyAlarmsAreRead) {
     TempProfile profile;
     std::string file = "[Many]\n";
