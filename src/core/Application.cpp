@@ -50,6 +50,8 @@ Application::Application(Config config)
     : config_(std::move(config)), clock_(config_.clock ? config_.clock : &systemClock_) {
     store_ = std::make_unique<SettingsStore>(config_.profilePath.empty() ? defaultProfilePath()
                                                                          : config_.profilePath);
+    // Problems met reading the profile now are shown once the window is up.
+    store_->setProblemReporter(&problemNotice_);
     tray_ = config_.makeTray ? config_.makeTray() : nullptr;
     if (!tray_)
         tray_ = std::make_unique<TrayService>();
@@ -82,6 +84,7 @@ Application::~Application() {
     speech_.reset();
     layered_.reset();
     tray_.reset();
+    store_->setProblemReporter(nullptr);
     store_.reset();
 }
 
@@ -94,6 +97,7 @@ bool Application::initialise() {
         return false;
     relay_.setTarget(frame_.get());
     MainFrame& frame = *frame_;
+    problemNotice_.setOwner(&frame);
 
     tray_->setUp(frame);
     // The stacking is a window flag that is cheapest set before the window is

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/DesktopAlarmOutputs.h"
+#include "core/ProfileProblemNotice.h"
 #include "desktop/LayeredWindowSupport.h"
 #include "engine/RowView.h"
 #include "engine/TimeSource.h"
@@ -86,6 +87,7 @@ class Application {
     Config config_;
     SystemTimeSource systemClock_;
     const TimeSource* clock_;
+    ProfileProblemNotice problemNotice_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<TrayService> tray_;
     std::unique_ptr<LayeredWindowSupport> layered_;
