@@ -26,6 +26,8 @@ packages=(
   qt6-wayland weston xdotool x11-utils
   # real-session tests: window manager, XEmbed tray
   openbox trayer python3
+  # metadata validators
+  appstream desktop-file-utils
   # D-Bus: the daemon that tests start as their private session and system buses
   dbus-daemon
   # sound
