@@ -7,6 +7,7 @@
 #   bash tools/setup.sh test    install, check the C++ formatting, build with warnings as
 #                               errors, run all tests, also in the sanitizer build
 #   bash tools/setup.sh build   install and build only
+#   bash tools/setup.sh package install, build for /usr, make the Debian package
 set -euo pipefail
 
 mode=${1:-run}
@@ -26,8 +27,8 @@ packages=(
   qt6-wayland weston xdotool x11-utils
   # real-session tests: window manager, XEmbed tray
   openbox trayer python3
-  # metadata validators
-  appstream desktop-file-utils
+  # metadata validators, and the Debian package's tools
+  appstream desktop-file-utils dpkg-dev file
   # D-Bus: the daemon that tests start as their private session and system buses
   dbus-daemon
   # sound
@@ -91,8 +92,15 @@ case "$mode" in
     ctest --test-dir "$build" --output-on-failure -j "$jobs"
     ctest --test-dir "$build_asan" --output-on-failure -j "$jobs"
     ;;
+  package)
+    # The package installs under /usr; the program also finds its files
+    # relative to itself, so the prefix only sets its last fallback.
+    configure_and_build -DCMAKE_INSTALL_PREFIX=/usr
+    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$build/package"
+    ls "$build"/package/*.deb
+    ;;
   *)
-    echo "usage: $0 run|test|build" >&2
+    echo "usage: $0 run|test|build|package" >&2
     exit 2
     ;;
 esac
