@@ -87,10 +87,10 @@ void BM_RowTick(benchmark::State& state) {
     SettingsStore store(profilePath());
     TimerSetting setting;
     setting.name = "Bench";
-    setting.type = kind;
+    setting.displayKind = kind;
     setting.time = kind == Remaining ? 86399 : 0;
-    setting.fmt = static_cast<std::int32_t>(state.range(1));
-    setting.type3 = state.range(2) != 0;
+    setting.displayFormat = static_cast<std::int32_t>(state.range(1));
+    setting.amPmOrPast = state.range(2) != 0;
     // 50 alarms spread over the day, a voice text each.
     for (int i = 0; i < 50; ++i)
         setting.alarms.push_back(AlarmEntry{i * 1700, 'V', 0, "残り{%N}です"});

@@ -19,7 +19,7 @@ namespace {
 TimerSetting makeSetting(const std::string& name, int variant) {
     TimerSetting setting;
     setting.name = name;
-    setting.type = Remaining;
+    setting.displayKind = Remaining;
     setting.time = 3600;
     for (int a = 0; a < 50; ++a) {
         setting.alarms.push_back({3600 - a * 60, 'V', 0,

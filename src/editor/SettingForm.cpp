@@ -19,36 +19,36 @@ QTime timeOfSeconds(int seconds) {
 
 TimerSetting settingOfForm(const SettingForm& form) {
     TimerSetting setting;
-    setting.type = form.kind;
+    setting.displayKind = form.kind;
     switch (form.kind) {
         case Clock:
-            setting.type2 = form.clockAhead ? 1 : 0;
-            setting.type3 = form.amPm;
+            setting.atTimeOfDay = form.clockAhead ? 1 : 0;
+            setting.amPmOrPast = form.amPm;
             setting.time = form.clockOffset.hour() * 3600 + form.clockOffset.minute() * 60;
             break;
         case Elapsed:
-            setting.type2 = form.elapsedAtTime ? 1 : 0;
-            setting.type3 = form.elapsedPast;
+            setting.atTimeOfDay = form.elapsedAtTime ? 1 : 0;
+            setting.amPmOrPast = form.elapsedPast;
             setting.time = secondsOf(form.elapsedStart);
             break;
         case Remaining:
             if (form.remainingAtTime) {
-                setting.type2 = 1;
+                setting.atTimeOfDay = 1;
                 setting.time = secondsOf(form.remainingEnd);
             } else {
-                setting.type2 = 0;
+                setting.atTimeOfDay = 0;
                 const std::int64_t unit = form.durationInMinutes ? 60 : 1;
                 setting.time = static_cast<std::int32_t>(form.duration * unit);
             }
-            setting.type3 = false;
+            setting.amPmOrPast = false;
             break;
     }
-    setting.fmt = form.format;
+    setting.displayFormat = form.format;
     return setting;
 }
 
 bool loadsDuration(const TimerSetting& setting) {
-    return setting.type == Remaining && setting.type2 == 0;
+    return setting.displayKind == Remaining && setting.atTimeOfDay == 0;
 }
 
 SettingForm formOfSetting(const TimerSetting& setting, SettingForm shown, QTime now) {
@@ -56,30 +56,30 @@ SettingForm formOfSetting(const TimerSetting& setting, SettingForm shown, QTime 
     const QTime minute(now.hour(), now.minute(), 0);
     form.elapsedStart = minute;
     form.remainingEnd = minute;
-    form.kind = static_cast<DisplayKind>(setting.type);
-    const bool second = setting.type2 == 1;
+    form.kind = static_cast<DisplayKind>(setting.displayKind);
+    const bool second = setting.atTimeOfDay == 1;
     form.clockAhead = second;
     form.elapsedAtTime = second;
     form.remainingAtTime = second;
     form.duration = 0;
     const QTime stored = timeOfSeconds(setting.time);
     form.clockOffset = QTime(0, 0);
-    if (setting.type == Clock) {
+    if (setting.displayKind == Clock) {
         form.clockOffset = stored;
-        form.amPm = setting.type3;
-    } else if (setting.type == Elapsed) {
+        form.amPm = setting.amPmOrPast;
+    } else if (setting.displayKind == Elapsed) {
         if (second) {
             form.elapsedStart = stored;
             form.clockOffset = stored;
         }
-        form.elapsedPast = setting.type3;
+        form.elapsedPast = setting.amPmOrPast;
     } else if (loadsDuration(setting)) {
         form.duration = setting.time;
         form.durationInMinutes = false;
     } else {
         form.remainingEnd = stored;
     }
-    form.format = static_cast<DisplayFormat>(setting.fmt);
+    form.format = static_cast<DisplayFormat>(setting.displayFormat);
     return form;
 }
 

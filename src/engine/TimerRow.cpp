@@ -146,26 +146,26 @@ void TimerRow::start(Instant now) {
     utf8Truncate(name, kSettingNameRoom);
 
     TimerSetting setting = loadTimerSetting(store_, name);
-    type_ = setting.type;
-    type2_ = setting.type2;
+    displayKind_ = setting.displayKind;
+    atTimeOfDay_ = setting.atTimeOfDay;
     const std::int32_t secs = setting.time;
-    fmt_ = setting.fmt;
+    displayFormat_ = setting.displayFormat;
     overtime_ = false;
 
-    if (type_ == Clock) {
+    if (displayKind_ == Clock) {
         // A clock behind by secs runs as one a day minus secs ahead.
-        baseTime_ = type2_ == 1 ? secs : kDaySeconds - secs;
-        if (setting.type3 && fmt_ == HMS)
-            fmt_ = AmPm;
+        baseTime_ = atTimeOfDay_ == 1 ? secs : kDaySeconds - secs;
+        if (setting.amPmOrPast && displayFormat_ == HMS)
+            displayFormat_ = AmPm;
         state_ = RowState::Running;
-    } else if (type2_ == 1) {
+    } else if (atTimeOfDay_ == 1) {
         baseTime_ = localTimeOfDay(now, secs, 0);
         // "In the past": a start time that has not passed yet today is yesterday's.
-        if (type_ == Elapsed && setting.type3 && baseTime_ >= now)
+        if (displayKind_ == Elapsed && setting.amPmOrPast && baseTime_ >= now)
             baseTime_ = localTimeOfDay(now, secs, -1);
         state_ = RowState::Running;
     } else {
-        baseTime_ = type_ == Elapsed ? now : now + secs;
+        baseTime_ = displayKind_ == Elapsed ? now : now + secs;
         state_ = RowState::RunningPausable;
     }
     view_.showRowState(index_, previous, state_);
@@ -175,7 +175,7 @@ void TimerRow::start(Instant now) {
     alarmCursor_ = 0;
     clockDay_ = kNoDay;
     counted_ = false;
-    if (type_ == Clock) {
+    if (displayKind_ == Clock) {
         // Alarms already past today are skipped; entry 0 is left to the tick.
         const std::int64_t g = secondOfDay(localTime(now));
         while (static_cast<std::size_t>(alarmCursor_) + 1 < alarmCount_ &&
@@ -190,7 +190,8 @@ void TimerRow::loadAlarms(std::vector<AlarmEntry>&& alarms) {
     alarms_ = std::move(alarms);
     alarms_.reserve(kMaxAlarms + 1);
     alarmCount_ = alarms_.size();
-    const std::int32_t marker = type_ == Remaining ? kEndMarkerDescending : kEndMarkerAscending;
+    const std::int32_t marker =
+        displayKind_ == Remaining ? kEndMarkerDescending : kEndMarkerAscending;
     alarms_.push_back(AlarmEntry{marker, '\0', 0, {}});
 }
 
@@ -222,7 +223,7 @@ void TimerRow::tick(Instant now, const TickGap& gap) {
     if (state_ != RowState::Running && state_ != RowState::RunningPausable)
         return;
 
-    if (type_ == Clock) {
+    if (displayKind_ == Clock) {
         // The offset is applied to the local time of day, not to the instant,
         // so a daylight saving change tomorrow does not move today's clock.
         const std::tm local = localTime(now);
@@ -234,22 +235,22 @@ void TimerRow::tick(Instant now, const TickGap& gap) {
         return;
     }
 
-    const std::int64_t c = type_ == Elapsed ? now - baseTime_ : baseTime_ - now;
+    const std::int64_t c = displayKind_ == Elapsed ? now - baseTime_ : baseTime_ - now;
     overtime_ = c < 0;
     formatCounted(overtime_ ? -c : c, overtime_);
     // An elapsed row past its last alarm (or with none) shows overtime colours.
-    if (type_ == Elapsed && static_cast<std::size_t>(alarmCursor_) >= alarmCount_)
+    if (displayKind_ == Elapsed && static_cast<std::size_t>(alarmCursor_) >= alarmCount_)
         overtime_ = true;
     view_.setDisplayText(index_, displayText());
     scheduleCounted(c, gap);
 }
 
-std::size_t writeClockText(std::array<char, 64>& buffer, std::int64_t c, std::int32_t fmt) {
+std::size_t writeClockText(std::array<char, 64>& buffer, std::int64_t c, std::int32_t format) {
     TextWriter out(buffer);
     const std::int64_t hour = c / 3600;
     const std::int64_t minute = (c / 60) % 60;
     const std::int64_t second = c % 60;
-    switch (fmt) {
+    switch (format) {
         case HMS:
             out.twoDigits(hour);
             out.put(kColon);
@@ -284,21 +285,21 @@ std::size_t writeClockText(std::array<char, 64>& buffer, std::int64_t c, std::in
 }
 
 std::size_t writeCountedText(std::array<char, 64>& buffer, std::int64_t v, bool overtime,
-                             std::int32_t fmt) {
+                             std::int32_t format) {
     TextWriter out(buffer);
     out.put(kSign[overtime ? 1 : 0]);
     const auto value = static_cast<std::uint64_t>(v);
-    if (fmt == HMS) {
+    if (format == HMS) {
         out.twoDigits(value / 3600);
         out.put(kColon);
         out.twoDigits((value / 60) % 60);
         out.put(kColon);
         out.twoDigits(value % 60);
         out.put(' ');
-    } else if (fmt == Hours && value >= 3600) {
+    } else if (format == Hours && value >= 3600) {
         out.number(value / 3600);
         out.put(" hour");
-    } else if (fmt <= Minutes && value >= 60) {
+    } else if (format <= Minutes && value >= 60) {
         out.number(value / 60);
         out.put(" min");
     } else {
@@ -309,11 +310,11 @@ std::size_t writeCountedText(std::array<char, 64>& buffer, std::int64_t v, bool 
 }
 
 void TimerRow::formatClock(std::int64_t c) {
-    displayLength_ = writeClockText(display_, c, fmt_);
+    displayLength_ = writeClockText(display_, c, displayFormat_);
 }
 
 void TimerRow::formatCounted(std::int64_t v, bool overtime) {
-    displayLength_ = writeCountedText(display_, v, overtime, fmt_);
+    displayLength_ = writeCountedText(display_, v, overtime, displayFormat_);
 }
 
 void TimerRow::fire(std::size_t entry) {
@@ -355,12 +356,12 @@ class TimerRow::MissedCollector {
 std::string TimerRow::shownAt(std::int32_t time) const {
     std::array<char, 64> buffer{};
     std::size_t length = 0;
-    if (type_ == Clock) {
+    if (displayKind_ == Clock) {
         const std::int64_t c = ((time % kDaySeconds) + kDaySeconds) % kDaySeconds;
-        length = writeClockText(buffer, c, fmt_);
+        length = writeClockText(buffer, c, displayFormat_);
     } else {
         length = writeCountedText(buffer, time < 0 ? -static_cast<std::int64_t>(time) : time,
-                                  time < 0, fmt_);
+                                  time < 0, displayFormat_);
     }
     return std::string(buffer.data(), length);
 }
@@ -449,7 +450,7 @@ void TimerRow::scheduleCounted(std::int64_t c, const TickGap& gap) {
     // Elapsed alarms stand in ascending order, remaining ones in descending
     // order; either way the cursor passes every alarm whose time has come
     // and fires the due ones.
-    const bool elapsed = type_ == Elapsed;
+    const bool elapsed = displayKind_ == Elapsed;
     auto at = [this] { return static_cast<std::size_t>(alarmCursor_); };
     auto reached = [&](std::size_t k) {
         return elapsed ? alarms_[k].time <= c : alarms_[k].time >= c;

@@ -55,9 +55,9 @@ class TimerRow {
     bool overtime() const { return overtime_; }
 
     // The values taken at Start, and the scheduling position.
-    std::int32_t type() const { return type_; }
-    std::int32_t type2() const { return type2_; }
-    std::int32_t fmt() const { return fmt_; }
+    std::int32_t displayKind() const { return displayKind_; }
+    std::int32_t atTimeOfDay() const { return atTimeOfDay_; }
+    std::int32_t displayFormat() const { return displayFormat_; }
     Instant baseTime() const { return baseTime_; }
     Instant pausedAt() const { return pausedAt_; }
     std::int32_t alarmCursor() const { return alarmCursor_; }
@@ -91,10 +91,10 @@ class TimerRow {
     RowState state_ = RowState::Idle;
     bool overtime_ = false;
     int index_ = 0;
-    std::int32_t type_ = Clock;
-    std::int32_t type2_ = 0;
+    std::int32_t displayKind_ = Clock;
+    std::int32_t atTimeOfDay_ = 0;
     Instant baseTime_ = 0;
-    std::int32_t fmt_ = HMS;
+    std::int32_t displayFormat_ = HMS;
     Instant pausedAt_ = 0;
     std::int32_t alarmCursor_ = 0;
     // The displayed clock's day at the last tick; kNoDay until the first one.
@@ -113,9 +113,9 @@ class TimerRow {
 
 // The display texts, written into a zero-filled 64-byte buffer; they return
 // the length written. A clock's second of the day; a counted value with its sign.
-std::size_t writeClockText(std::array<char, 64>& buffer, std::int64_t second, std::int32_t fmt);
+std::size_t writeClockText(std::array<char, 64>& buffer, std::int64_t second, std::int32_t format);
 std::size_t writeCountedText(std::array<char, 64>& buffer, std::int64_t value, bool overtime,
-                             std::int32_t fmt);
+                             std::int32_t format);
 
 // The main window reads the instant once per tick and gives the same instant
 // to every row, in order.

@@ -29,13 +29,19 @@ struct AlarmEntry {
     bool operator==(const AlarmEntry&) const = default;
 };
 
+// Stored as Type, Type2, Time, Type3 and Fmt.
 struct TimerSetting {
     std::string name;
-    std::int32_t type = Clock;  // DisplayKind
-    std::int32_t type2 = 0;
+    std::int32_t displayKind = Clock;  // DisplayKind
+    // 1: a Clock runs ahead ("＋") instead of behind; Elapsed and Remaining
+    // count from or to the time of day in `time` instead of from Start.
+    std::int32_t atTimeOfDay = 0;
+    // Seconds: a Clock's difference, a time of day or a Remaining duration.
     std::int32_t time = 0;
-    bool type3 = false;
-    std::int32_t fmt = HMS;  // DisplayFormat
+    // A Clock shows am/pm (with HMS only); an Elapsed start at a time of day
+    // that has not come yet today lies in the past (yesterday).
+    bool amPmOrPast = false;
+    std::int32_t displayFormat = HMS;  // DisplayFormat
     std::vector<AlarmEntry> alarms;
     bool operator==(const TimerSetting&) const = default;
 };

@@ -81,11 +81,11 @@ TimerSetting loadTimerSetting(const SettingsStore& store, std::string_view name)
     if (name.empty())
         return setting;
     SettingsStore::ReadSnapshot snapshot(store);
-    setting.type = keys::kDisplayKind.read(store, name);
-    setting.type2 = keys::kAtTimeOfDay.read(store, name);
+    setting.displayKind = keys::kDisplayKind.read(store, name);
+    setting.atTimeOfDay = keys::kAtTimeOfDay.read(store, name);
     setting.time = keys::kTime.read(store, name);
-    setting.type3 = keys::kAmPmOrPast.read(store, name);
-    setting.fmt = keys::kDisplayFormat.read(store, name);
+    setting.amPmOrPast = keys::kAmPmOrPast.read(store, name);
+    setting.displayFormat = keys::kDisplayFormat.read(store, name);
     for (std::size_t i = 0; i < kMaxAlarms; ++i) {
         std::string value = store.readText(alarmKey(i), "", kAlarmValueRoom + 1, name);
         if (value.empty())
@@ -101,11 +101,11 @@ void saveTimerSetting(SettingsStore& store, const TimerSetting& setting) {
     const std::string& name = setting.name;
     const std::vector<std::string> unread = unreadAlarmKeys(store, name, setting.alarms.size());
     SettingsStore::WriteBatch batch(store);
-    keys::kDisplayKind.write(store, setting.type, name);
-    keys::kAtTimeOfDay.write(store, setting.type2, name);
-    keys::kAmPmOrPast.write(store, setting.type3, name);
+    keys::kDisplayKind.write(store, setting.displayKind, name);
+    keys::kAtTimeOfDay.write(store, setting.atTimeOfDay, name);
+    keys::kAmPmOrPast.write(store, setting.amPmOrPast, name);
     keys::kTime.write(store, setting.time, name);
-    keys::kDisplayFormat.write(store, setting.fmt, name);
+    keys::kDisplayFormat.write(store, setting.displayFormat, name);
     for (std::size_t i = 0; i < setting.alarms.size(); ++i)
         store.writeText(alarmKey(i), encodeAlarm(setting.alarms[i]), name);
     store.removeKey(alarmKey(setting.alarms.size()), name);

@@ -34,12 +34,12 @@ class Profile {
         return store_->rawRead(section, key, "<absent>", 300);
     }
     // A named setting, appended to the list of names.
-    void addSetting(const std::string& name, std::int32_t type, std::int32_t type2,
+    void addSetting(const std::string& name, std::int32_t kind, std::int32_t atTimeOfDay,
                     std::int32_t time, std::vector<AlarmEntry> alarms = {}) {
         TimerSetting setting;
         setting.name = name;
-        setting.type = type;
-        setting.type2 = type2;
+        setting.displayKind = kind;
+        setting.atTimeOfDay = atTimeOfDay;
         setting.time = time;
         setting.alarms = std::move(alarms);
         saveTimerSetting(*store_, setting);

@@ -47,7 +47,7 @@ class EndToEndTest : public QObject {
             SettingsStore store(installed.profile);
             TimerSetting egg;
             egg.name = "Egg";
-            egg.type = Remaining;
+            egg.displayKind = Remaining;
             egg.time = 3;
             for (int second : {2, 1, 0}) {
                 AlarmEntry alarm;

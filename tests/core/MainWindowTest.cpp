@@ -114,7 +114,7 @@ class MainWindowTest : public QObject {
         press(frame, 'S');
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(program.row(i).state(), RowState::Running);
-            QCOMPARE(program.row(i).type(), std::int32_t{Clock});
+            QCOMPARE(program.row(i).displayKind(), std::int32_t{Clock});
             QVERIFY(!frame.panel()->combo(i)->isEnabled());
         }
         QCOMPARE(text(frame.mainMenu(), 301), u8("全STOP(&S)\tCtrl+S"));

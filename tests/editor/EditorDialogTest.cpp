@@ -38,12 +38,13 @@ QStringList comboItems(const TimerSettingsDialog& dialog, int id) {
     return items;
 }
 
-void storeAlarms(SettingsStore& store, const std::string& name, std::int32_t type,
-                 std::vector<AlarmEntry> alarms, std::int32_t type2 = 0, std::int32_t time = 0) {
+void storeAlarms(SettingsStore& store, const std::string& name, std::int32_t kind,
+                 std::vector<AlarmEntry> alarms, std::int32_t atTimeOfDay = 0,
+                 std::int32_t time = 0) {
     TimerSetting setting;
     setting.name = name;
-    setting.type = type;
-    setting.type2 = type2;
+    setting.displayKind = kind;
+    setting.atTimeOfDay = atTimeOfDay;
     setting.time = time;
     setting.alarms = std::move(alarms);
     saveTimerSetting(store, setting);

@@ -29,7 +29,7 @@ TEST_P(StartRules, StateFormatAndFirstDisplay) {
     RowFixture f;
     f.start(c.setting, c.startAt);
     EXPECT_EQ(f.row.state(), c.state);
-    EXPECT_EQ(f.row.fmt(), c.fmt);
+    EXPECT_EQ(f.row.displayFormat(), c.fmt);
     // The view is told the state the row took.
     ASSERT_FALSE(f.view.calls.empty());
     EXPECT_EQ(f.view.calls.back(),
@@ -159,7 +159,7 @@ TEST(TimerRowStart, NameWithoutSectionStartsTheCurrentLocalTime) {
     RowFixture f;
     f.view.name = "---";
     f.row.applyCommand(at(13, 5, 9), command::kStart);
-    EXPECT_EQ(f.row.type(), Clock);
+    EXPECT_EQ(f.row.displayKind(), Clock);
     EXPECT_EQ(f.row.baseTime(), 86400);
     ASSERT_EQ(f.row.alarmTable().size(), 1u);
     EXPECT_EQ(f.row.alarmCursor(), 0);  // on the end marker
@@ -185,7 +185,7 @@ TEST(TimerRowStart, ReadsTheComboTextUpTo63Characters) {
     storeSetting(f.store, name63, {"2", "0", "300"});
     f.view.name = name63 + "tail";
     f.row.applyCommand(at(10, 0, 0), command::kStart);
-    EXPECT_EQ(f.row.type(), Remaining);
+    EXPECT_EQ(f.row.displayKind(), Remaining);
 }
 
 TEST(TimerRowStart, ReportsTheStateItTookAndTheOneBefore) {

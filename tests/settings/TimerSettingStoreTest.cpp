@@ -116,11 +116,11 @@ TEST(TimerSetting, ScalarsAreClamped) {
     auto make = [](int type, int type2, int time, bool type3, int fmt) {
         TimerSetting s;
         s.name = "T";
-        s.type = type;
-        s.type2 = type2;
+        s.displayKind = type;
+        s.atTimeOfDay = type2;
         s.time = time;
-        s.type3 = type3;
-        s.fmt = fmt;
+        s.amPmOrPast = type3;
+        s.displayFormat = fmt;
         return s;
     };
     const Case cases[] = {
@@ -149,7 +149,7 @@ TEST(TimerSetting, SaveWritesInOrderAndEndsTheAlarmList) {
     SettingsStore store(profile.path());
     TimerSetting tea;
     tea.name = "Tea";
-    tea.type = Remaining;
+    tea.displayKind = Remaining;
     tea.time = 180;
     tea.alarms = {{60, 'V', 0, "x"}, {30, 'W', 3, "/tmp/a.wav"}, {0, 'C', 0, "touch done"}};
     saveTimerSetting(store, tea);
@@ -205,7 +205,7 @@ TEST(TimerSetting, JapaneseTextsAtTheirLimitsRoundTrip) {
     SettingsStore store(profile.path());
     TimerSetting setting;
     setting.name = "お茶の時間\u3000休憩タイム終了まで";  // 16 characters
-    setting.type = Elapsed;
+    setting.displayKind = Elapsed;
     std::string voice;
     for (int i = 0; i < 279; ++i)
         voice += "音";
