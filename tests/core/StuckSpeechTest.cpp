@@ -38,7 +38,7 @@ class StuckSpeechTest : public QObject {
             SettingsStore store(profile);
             TimerSetting talk;
             talk.name = "Talk";
-            talk.type = Elapsed;
+            talk.displayKind = Elapsed;
             // Every second a voice alarm, then a command alarm of the same second.
             for (int second = 1; second <= kLast; ++second) {
                 talk.alarms.push_back(AlarmEntry{second, 'V', 0, "経過{%N}です"});
