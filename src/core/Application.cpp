@@ -8,7 +8,7 @@
 #include "core/MainFrame.h"
 #include "core/OptionOperations.h"
 #include "core/TimerPanel.h"
-#include "core/TrayService.h"
+#include "desktop/TrayIcon.h"
 #include "engine/TimerRow.h"
 #include "platform/ProcessInfo.h"
 #include "settings/OptionSchema.h"
@@ -53,8 +53,10 @@ Application::Application(Config config)
     // Problems met reading the profile now are shown once the window is up.
     store_->setProblemReporter(&problemNotice_);
     tray_ = config_.makeTray ? config_.makeTray() : nullptr;
+    withTray_ = tray_ != nullptr;
+    // Without one the icon is never set up, and hiding does nothing.
     if (!tray_)
-        tray_ = std::make_unique<TrayService>();
+        tray_ = std::make_unique<TrayIcon>();
     layered_ = std::make_unique<LayeredWindowSupport>();
     speech_ = std::make_unique<SpeechEngine>();
     options_ = std::make_unique<AppOptions>(*store_);
@@ -99,7 +101,8 @@ bool Application::initialise() {
     MainFrame& frame = *frame_;
     problemNotice_.setOwner(&frame);
 
-    tray_->setUp(frame);
+    if (withTray_)
+        frame.setUpTray();
     // The stacking is a window flag that is cheapest set before the window is
     // first shown, so the switches come before showing it.
     applyTopmost(*options_, frame, false);
@@ -108,7 +111,7 @@ bool Application::initialise() {
     const bool resident = options::kResident.read(*store_);
     frame.appendStartupItems(resident);
     if (resident) {
-        tray_->hideIntoTray();
+        tray_->hideIntoTray(&frame);
     } else {
         if (config_.deferSpeech)
             new FirstExposeWatcher(&frame, [this] { loadSpeechLate(); });

@@ -19,7 +19,7 @@ namespace tallyclock {
 
 class MainFrame;
 class TimerRow;
-class TrayService;
+class TrayIcon;
 
 // Routes the rows' window-system needs to the main window once it exists.
 class RowViewRelay final : public RowView {
@@ -53,7 +53,7 @@ class Application {
         std::string profilePath;            // empty: the profile beside the program
         const TimeSource* clock = nullptr;  // null: the system clock
         DesktopAlarmOutputs::Hooks outputs;
-        std::function<std::unique_ptr<TrayService>()> makeTray;  // null: no tray icon
+        std::function<std::unique_ptr<TrayIcon>()> makeTray;  // null: no tray icon
         // Registers the speech back ends on the engine before it is loaded.
         std::function<void(SpeechEngine&, const AppOptions&)> registerSpeech;
         // Loads speech once the first window is up instead of before it is
@@ -75,7 +75,7 @@ class Application {
     SettingsStore& store() { return *store_; }
     AppOptions& options() { return *options_; }
     SpeechEngine& speech() { return *speech_; }
-    TrayService& tray() { return *tray_; }
+    TrayIcon& tray() { return *tray_; }
     DesktopAlarmOutputs& outputs() { return *outputs_; }
     TimerRow& row(int index) { return *rows_[static_cast<std::size_t>(index)]; }
     bool speechLoaded() const { return speechLoaded_; }
@@ -89,7 +89,8 @@ class Application {
     const TimeSource* clock_;
     ProfileProblemNotice problemNotice_;
     std::unique_ptr<SettingsStore> store_;
-    std::unique_ptr<TrayService> tray_;
+    std::unique_ptr<TrayIcon> tray_;
+    bool withTray_ = false;
     std::unique_ptr<LayeredWindowSupport> layered_;
     std::unique_ptr<SpeechEngine> speech_;
     std::unique_ptr<AppOptions> options_;

@@ -9,9 +9,9 @@
 #include "core/MainFrame.h"
 #include "core/OptionOperations.h"
 #include "core/TimerPanel.h"
-#include "core/TrayService.h"
 #include "desktop/AboutDialog.h"
 #include "desktop/Manual.h"
+#include "desktop/TrayIcon.h"
 #include "editor/TimerSettingsDialog.h"
 #include "options/OptionsDialog.h"
 #include "speech/SpeechDialog.h"
@@ -73,7 +73,7 @@ void registerCommands(CommandRegistry& commands, MainFrame& frame) {
         {kOptions, 1, [f](int) { openOptions(*f); }},
         {kTopmost, 1, [f](int) { applyTopmost(f->services().options, *f, true); }},
         {kSoundSwitch, 1, [f](int) { applySoundSwitch(f->services().options, *f, true); }},
-        {kCompactWindow, 1, [f](int) { f->services().tray.toggleCompactWindow(); }},
+        {kCompactWindow, 1, [f](int) { f->toggleCompactWindow(); }},
         {kSpeech, 1, [f](int) { runSpeechDialog(f, f->services().speech, f->services().store); }},
         {kToTray, 1, [f](int) { f->services().tray.hideMainWindow(); }},
         {kStopSound, 1, [f](int) { f->services().outputs.stopSound(); }},

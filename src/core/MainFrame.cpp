@@ -19,8 +19,9 @@
 #include "core/OptionOperations.h"
 #include "core/RowLabels.h"
 #include "core/TimerPanel.h"
-#include "core/TrayService.h"
+#include "desktop/CompactWindow.h"
 #include "desktop/Manual.h"
+#include "desktop/TrayIcon.h"
 #include "engine/TimeSource.h"
 #include "engine/TimerRow.h"
 #include "platform/ProcessInfo.h"
@@ -91,6 +92,45 @@ void MainFrame::moveToStoredPosition() {
     if (!y.empty())
         position.setY(static_cast<int>(parseInteger32(y)));
     move(position);
+}
+
+void MainFrame::setUpTray() {
+    TrayIcon& tray = services_.tray;
+    tray.setUp(this, {[this] { return anyRowRunning(); }, [this] { return compactWindow(); },
+                      [this](const QPoint& at) { popUpTrayMenu(at); }});
+
+    CompactWindowParts parts;
+    for (int i = 0; i < command::kRowCount; ++i) {
+        parts.settingLists[static_cast<std::size_t>(i)] = panel_->combo(i);
+        parts.displays[static_cast<std::size_t>(i)] = panel_->display(i);
+    }
+    parts.panel = panel_;
+    parts.mainWindow = this;
+    CompactWindowActions actions;
+    actions.hideMainWindow = [&tray] { return tray.hideMainWindow(); };
+    actions.restoreMainWindow = [this, &tray] { tray.restore(this); };
+    actions.showMainWindow = [this] { TrayIcon::showWindow(this); };
+    actions.popUpRowMenu = [this](int row, const QPoint& at) { popUpRowMenu(row, at); };
+    actions.windowChanged = [this](QWidget* window) {
+        if (window != nullptr)
+            installShortcuts(window);
+    };
+    compact_ = std::make_unique<CompactWindow>(parts, std::move(actions), services_.options,
+                                               services_.store, services_.layered);
+}
+
+void MainFrame::toggleCompactWindow() {
+    if (compact_)
+        compact_->toggle();
+}
+
+void MainFrame::layoutCompactWindow() {
+    if (compact_)
+        compact_->layout();
+}
+
+QWidget* MainFrame::compactWindow() const {
+    return compact_ ? compact_->window() : nullptr;
 }
 
 void MainFrame::reapplyAppearance() {
@@ -264,8 +304,8 @@ void MainFrame::shutdown() {
     services_.outputs.stopSound();
     saveSelection(services_.store, *panel_);
     services_.speech.release();
-    if (compact_ != nullptr)
-        compact_->close();
+    if (QWidget* window = compactWindow())
+        window->close();
     trayRoot_->close();
     services_.tray.remove();
     hide();

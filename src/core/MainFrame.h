@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "core/CommandRegistry.h"
 #include "core/Menus.h"
@@ -25,7 +26,8 @@ class SpeechEngine;
 class TimeSource;
 class TimerPanel;
 class TimerRow;
-class TrayService;
+class CompactWindow;
+class TrayIcon;
 
 // What the main window works with; all of it outlives the window.
 struct CoreServices {
@@ -33,7 +35,7 @@ struct CoreServices {
     AppOptions& options;
     LayeredWindowSupport& layered;
     SpeechEngine& speech;
-    TrayService& tray;
+    TrayIcon& tray;
     const TimeSource& clock;
     DesktopAlarmOutputs& outputs;
     std::array<TimerRow*, 3> rows;
@@ -85,15 +87,16 @@ class MainFrame : public QMainWindow, public RowView {
     // What command 201 opens: the shipped manual unless a help page is set.
     void setHelpUrl(const QString& url) { helpUrl_ = url; }
     const QString& helpUrl() const { return helpUrl_; }
+    // Sets the tray icon up over this window and makes the compact window,
+    // which hides the main window into the tray. Without it (a program run
+    // with no tray icon) both stay inert.
+    void setUpTray();
+    // Command 213: opens the compact window, or closes it when it is open.
+    void toggleCompactWindow();
+    // Lays the open compact window out again.
+    void layoutCompactWindow();
     // The compact window while it is open (it follows the topmost switch).
-    void setCompactWindow(QWidget* window) { compact_ = window; }
-    // Lays the open compact window out again; set by the tray service.
-    void setCompactLayout(std::function<void()> layout) { compactLayout_ = std::move(layout); }
-    void layoutCompactWindow() {
-        if (compactLayout_)
-            compactLayout_();
-    }
-    QWidget* compactWindow() const { return compact_; }
+    QWidget* compactWindow() const;
 
     // Shows row i's popup at the global point and carries out the choice.
     void popUpRowMenu(int row, const QPoint& globalPos);
@@ -144,9 +147,8 @@ class MainFrame : public QMainWindow, public RowView {
     TimerPanel* panel_ = nullptr;
     QTimer tickTimer_;
     RowTicker ticker_;
-    QPointer<QWidget> compact_;
+    std::unique_ptr<CompactWindow> compact_;
     CommandRegistry commands_;
-    std::function<void()> compactLayout_;
     QString helpUrl_;
     QIcon idleIcon_;
     QIcon runningIcon_;

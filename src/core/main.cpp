@@ -17,9 +17,9 @@
 #include "core/MainFrame.h"
 #include "core/OptionOperations.h"
 #include "core/SignalQuitter.h"
-#include "core/TrayServiceAdapter.h"
 #include "desktop/DesktopIdentity.h"
 #include "desktop/PlatformChoice.h"
+#include "desktop/TrayIcon.h"
 #include "speech/SpeechBackEnds.h"
 
 namespace {
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
         tallyclock::registerSpeechBackEnds(
             engine, [&options] { return std::chrono::seconds(std::max(options.lateSeconds, 1)); });
     };
-    config.makeTray = [] { return std::make_unique<tallyclock::TrayServiceAdapter>(); };
+    config.makeTray = [] { return std::make_unique<tallyclock::TrayIcon>(); };
     tallyclock::Application application(std::move(config));
     if (!application.initialise() || application.mainFrame() == nullptr) {
         std::fprintf(stderr, "tallyclock: the main window could not be created.\n");

@@ -180,7 +180,7 @@ void CompactWindow::open() {
     layered_.applyActivation(window, window->isActiveWindow(), options_);
     if (actions_.windowChanged)
         actions_.windowChanged(window);
-    savedTrayState_ = actions_.hideMainWindow ? actions_.hideMainWindow() : 0;
+    savedTrayState_ = actions_.hideMainWindow ? actions_.hideMainWindow() : TrayIcon::State::NoIcon;
 }
 
 void CompactWindow::close() {
@@ -269,7 +269,7 @@ void CompactWindow::finishClosing() {
     if (closing_)
         return;
     closing_ = true;
-    if (savedTrayState_ != 0) {
+    if (savedTrayState_ != TrayIcon::State::NoIcon) {
         if (actions_.showMainWindow)
             actions_.showMainWindow();
     } else if (actions_.restoreMainWindow) {

@@ -8,6 +8,8 @@
 #include <array>
 #include <functional>
 
+#include "desktop/TrayIcon.h"
+
 class QComboBox;
 class QLabel;
 
@@ -32,7 +34,7 @@ struct CompactWindowParts {
 struct CompactWindowActions {
     // Hides the main window (into the tray when no icon shows); returns the
     // tray state found on entry.
-    std::function<int()> hideMainWindow;
+    std::function<TrayIcon::State()> hideMainWindow;
     // Takes the tray icon away again and shows the main window in front.
     std::function<void()> restoreMainWindow;
     std::function<void()> showMainWindow;
@@ -100,7 +102,7 @@ class CompactWindow {
     void layout();
 
     // The tray state that the last opening found.
-    int savedTrayState() const { return savedTrayState_; }
+    TrayIcon::State savedTrayState() const { return savedTrayState_; }
     // Rows in the window, top to bottom, and each one's tooltip.
     const std::vector<int>& rows() const { return rows_; }
     QString toolTipFor(int row) const;
@@ -122,7 +124,7 @@ class CompactWindow {
     QPointer<detail::CompactWindowWidget> window_;
     std::vector<int> rows_;
     std::array<QString, 3> names_;
-    int savedTrayState_ = 0;
+    TrayIcon::State savedTrayState_ = TrayIcon::State::NoIcon;
     bool closing_ = false;
 };
 

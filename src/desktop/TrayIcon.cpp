@@ -9,56 +9,62 @@
 
 namespace tallyclock {
 
-SystemTrayShell::SystemTrayShell() = default;
+namespace {
 
-SystemTrayShell::~SystemTrayShell() = default;
+// The notification area of the running desktop.
+class SystemTrayShell final : public TrayIcon::Shell {
+  public:
+    bool available() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
-bool SystemTrayShell::available() const {
-    return QSystemTrayIcon::isSystemTrayAvailable();
-}
-
-void SystemTrayShell::add(const QIcon& icon, const QString& tip) {
-    if (!icon_) {
-        icon_ = std::make_unique<QSystemTrayIcon>();
-        QObject::connect(icon_.get(), &QSystemTrayIcon::activated, this,
-                         [this](QSystemTrayIcon::ActivationReason reason) {
-                             if (!handler_)
-                                 return;
-                             switch (reason) {
-                                 case QSystemTrayIcon::Trigger:
-                                     handler_(Click::Left);
-                                     break;
-                                 case QSystemTrayIcon::Context:
-                                     handler_(Click::Right);
-                                     break;
-                                 default:
-                                     handler_(Click::Other);
-                                     break;
-                             }
-                         });
+    void add(const QIcon& icon, const QString& tip) override {
+        if (!icon_) {
+            icon_ = std::make_unique<QSystemTrayIcon>();
+            QObject::connect(icon_.get(), &QSystemTrayIcon::activated, &receiver_,
+                             [this](QSystemTrayIcon::ActivationReason reason) {
+                                 if (!handler_)
+                                     return;
+                                 switch (reason) {
+                                     case QSystemTrayIcon::Trigger:
+                                         handler_(TrayIcon::Click::Left);
+                                         break;
+                                     case QSystemTrayIcon::Context:
+                                         handler_(TrayIcon::Click::Right);
+                                         break;
+                                     default:
+                                         handler_(TrayIcon::Click::Other);
+                                         break;
+                                 }
+                             });
+        }
+        icon_->setIcon(icon);
+        icon_->setToolTip(tip);
+        icon_->show();
     }
-    icon_->setIcon(icon);
-    icon_->setToolTip(tip);
-    icon_->show();
-}
 
-bool SystemTrayShell::modify(const QIcon& icon) {
-    if (!icon_ || !icon_->isVisible())
-        return false;
-    icon_->setIcon(icon);
-    return true;
-}
+    bool modify(const QIcon& icon) override {
+        if (!icon_ || !icon_->isVisible())
+            return false;
+        icon_->setIcon(icon);
+        return true;
+    }
 
-void SystemTrayShell::remove() {
-    if (icon_)
-        icon_->hide();
-}
+    void remove() override {
+        if (icon_)
+            icon_->hide();
+    }
 
-void SystemTrayShell::setClickHandler(ClickHandler handler) {
-    handler_ = std::move(handler);
-}
+    void setClickHandler(ClickHandler handler) override { handler_ = std::move(handler); }
 
-TrayIcon::TrayIcon(std::unique_ptr<TrayShell> shell) : shell_(std::move(shell)) {
+  private:
+    // Owns the connection to the icon's signal.
+    QObject receiver_;
+    std::unique_ptr<QSystemTrayIcon> icon_;
+    ClickHandler handler_;
+};
+
+}  // namespace
+
+TrayIcon::TrayIcon(std::unique_ptr<Shell> shell) : shell_(std::move(shell)) {
     if (!shell_)
         shell_ = std::make_unique<SystemTrayShell>();
 }
@@ -67,12 +73,12 @@ TrayIcon::~TrayIcon() {
     shell_->setClickHandler({});
 }
 
-void TrayIcon::setUp(QWidget* mainWindow, TrayHost* host) {
+void TrayIcon::setUp(QWidget* mainWindow, Links links) {
     mainWindow_ = mainWindow;
-    host_ = host;
+    links_ = std::move(links);
     images_ = {iconResource(kIdleIconId), iconResource(kRunningIconId)};
-    shell_->setClickHandler([this](TrayShell::Click click) { handleClick(click); });
-    state_ = kNoIcon;
+    shell_->setClickHandler([this](Click click) { handleClick(click); });
+    state_ = State::NoIcon;
 }
 
 QIcon TrayIcon::image(int index) const {
@@ -111,20 +117,20 @@ void TrayIcon::showWindow(QWidget* window) {
     bringBack(window);
 }
 
-int TrayIcon::hideIntoTray(QWidget* window) {
-    if (state_ == kNotSetUp)
-        return kNotSetUp;
-    if (state_ == kNoIcon)
+TrayIcon::State TrayIcon::hideIntoTray(QWidget* window) {
+    if (state_ == State::NotSetUp)
+        return state_;
+    if (state_ == State::NoIcon)
         addIcon(0);
-    state_ += 2;
+    state_ = State::IconShown;
     putAway(window);
     return state_;
 }
 
-int TrayIcon::restore(QWidget* window) {
-    if (state_ == kIconShown) {
+TrayIcon::State TrayIcon::restore(QWidget* window) {
+    if (state_ == State::IconShown) {
         shell_->remove();
-        state_ -= 2;
+        state_ = State::NoIcon;
         bringBack(window);
     } else if (window != nullptr) {
         window->raise();
@@ -134,16 +140,16 @@ int TrayIcon::restore(QWidget* window) {
 }
 
 void TrayIcon::remove() {
-    if (state_ == kNotSetUp)
+    if (state_ == State::NotSetUp)
         return;
-    if (state_ > 0)
+    if (state_ == State::IconShown)
         shell_->remove();
-    state_ = kNotSetUp;
+    state_ = State::NotSetUp;
 }
 
-int TrayIcon::hideMainWindow() {
-    const int found = state_;
-    if (found != kNoIcon) {
+TrayIcon::State TrayIcon::hideMainWindow() {
+    const State found = state_;
+    if (found != State::NoIcon) {
         putAway(mainWindow_);
         return found;
     }
@@ -152,18 +158,18 @@ int TrayIcon::hideMainWindow() {
     return found;
 }
 
-int TrayIcon::showRunningState() {
-    const int shown = host_ != nullptr && host_->anyRowStarted() ? 1 : 0;
+TrayIcon::State TrayIcon::showRunningState() {
+    const int shown = links_.anyRowStarted && links_.anyRowStarted() ? 1 : 0;
     if (mainWindow_ != nullptr && hasImages())
         mainWindow_->setWindowIcon(image(shown));
     changeIcon(shown);
     return state_;
 }
 
-void TrayIcon::handleClick(TrayShell::Click click) {
+void TrayIcon::handleClick(Click click) {
     switch (click) {
-        case TrayShell::Click::Left: {
-            QWidget* window = host_ != nullptr ? host_->compactWindow() : nullptr;
+        case Click::Left: {
+            QWidget* window = links_.compactWindow ? links_.compactWindow() : nullptr;
             if (window == nullptr)
                 window = mainWindow_;
             if (window == nullptr)
@@ -172,13 +178,13 @@ void TrayIcon::handleClick(TrayShell::Click click) {
             window->setFocus(Qt::ActiveWindowFocusReason);
             break;
         }
-        case TrayShell::Click::Right:
+        case Click::Right:
             if (mainWindow_ != nullptr)
                 mainWindow_->activateWindow();
-            if (host_ != nullptr)
-                host_->popUpTrayMenu(QCursor::pos());
+            if (links_.popUpMenu)
+                links_.popUpMenu(QCursor::pos());
             break;
-        case TrayShell::Click::Other:
+        case Click::Other:
             break;
     }
 }

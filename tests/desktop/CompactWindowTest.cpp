@@ -24,13 +24,6 @@ constexpr int kListWidth = 50;
 constexpr int kRowHeight = 20;
 constexpr int kDisplayWidth = 80;
 
-class NoRowsStarted final : public tallyclock::TrayHost {
-  public:
-    bool anyRowStarted() const override { return false; }
-    QWidget* compactWindow() const override { return nullptr; }
-    void popUpTrayMenu(const QPoint&) override {}
-};
-
 }  // namespace
 
 // A main window with a panel of three rows, a tray icon over a fake tray and
@@ -72,7 +65,7 @@ class CompactWindowTest : public QObject {
         auto shell = std::make_unique<FakeTrayShell>();
         shell_ = shell.get();
         tray_ = std::make_unique<TrayIcon>(std::move(shell));
-        tray_->setUp(main_.get(), &host_);
+        tray_->setUp(main_.get(), {});
 
         menus_.clear();
         windows_.clear();
@@ -188,7 +181,7 @@ class CompactWindowTest : public QObject {
         select({0});
         main_->show();
         compact_->open();
-        QCOMPARE(compact_->savedTrayState(), TrayIcon::kNoIcon);
+        QCOMPARE(compact_->savedTrayState(), TrayIcon::State::NoIcon);
         QVERIFY(!main_->isVisible());
         QVERIFY(shell_->shown);
 
@@ -196,7 +189,7 @@ class CompactWindowTest : public QObject {
         QVERIFY(!compact_->isOpen());
         QVERIFY(main_->isVisible());
         QVERIFY(!shell_->shown);
-        QCOMPARE(tray_->state(), TrayIcon::kNoIcon);
+        QCOMPARE(tray_->state(), TrayIcon::State::NoIcon);
         QCOMPARE(windows_.last(), nullptr);
     }
 
@@ -204,12 +197,12 @@ class CompactWindowTest : public QObject {
         tray_->hideIntoTray(main_.get());  // start-up with TSR
         select({1});
         compact_->open();
-        QCOMPARE(compact_->savedTrayState(), TrayIcon::kIconShown);
+        QCOMPARE(compact_->savedTrayState(), TrayIcon::State::IconShown);
         QVERIFY(!main_->isVisible());
         compact_->close();
         QVERIFY(main_->isVisible());
         QVERIFY(shell_->shown);
-        QCOMPARE(tray_->state(), TrayIcon::kIconShown);
+        QCOMPARE(tray_->state(), TrayIcon::State::IconShown);
         QCOMPARE(shell_->adds, 1);
     }
 
@@ -320,7 +313,6 @@ class CompactWindowTest : public QObject {
     QWidget* panel_ = nullptr;
     tallyclock::CompactWindowParts parts_;
     FakeTrayShell* shell_ = nullptr;
-    NoRowsStarted host_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<CompactWindow> compact_;
     QList<int> menus_;

@@ -8,7 +8,7 @@
 #include "desktop/TrayIcon.h"
 
 // A notification area that records what the tray icon does with it.
-class FakeTrayShell final : public tallyclock::TrayShell {
+class FakeTrayShell final : public tallyclock::TrayIcon::Shell {
   public:
     bool hasTray = true;
     bool shown = false;
@@ -38,7 +38,7 @@ class FakeTrayShell final : public tallyclock::TrayShell {
     }
     void setClickHandler(ClickHandler newHandler) override { handler = std::move(newHandler); }
 
-    void click(Click which) {
+    void click(tallyclock::TrayIcon::Click which) {
         if (handler)
             handler(which);
     }

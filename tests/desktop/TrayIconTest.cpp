@@ -7,19 +7,21 @@
 #include "desktop/TrayIcon.h"
 
 using tallyclock::TrayIcon;
-using Click = tallyclock::TrayShell::Click;
+using Click = tallyclock::TrayIcon::Click;
+using State = tallyclock::TrayIcon::State;
 
 namespace {
 
-class FakeHost final : public tallyclock::TrayHost {
-  public:
+// What the program tells the icon, and the tray menus it was asked for.
+struct FakeHost {
     bool started = false;
     QWidget* compact = nullptr;
     int menus = 0;
 
-    bool anyRowStarted() const override { return started; }
-    QWidget* compactWindow() const override { return compact; }
-    void popUpTrayMenu(const QPoint&) override { ++menus; }
+    TrayIcon::Links links() {
+        return {[this] { return started; }, [this] { return compact; },
+                [this](const QPoint&) { ++menus; }};
+    }
 };
 
 }  // namespace
@@ -34,8 +36,8 @@ class TrayIconTest : public QObject {
         tray_ = std::make_unique<TrayIcon>(std::move(shell));
         main_ = std::make_unique<QWidget>();
         host_ = FakeHost();
-        QCOMPARE(tray_->state(), TrayIcon::kNotSetUp);
-        tray_->setUp(main_.get(), &host_);
+        QCOMPARE(tray_->state(), State::NotSetUp);
+        tray_->setUp(main_.get(), host_.links());
     }
     void cleanup() {
         tray_.reset();
@@ -43,7 +45,7 @@ class TrayIconTest : public QObject {
     }
 
     void setUpShowsNoIconYet() {
-        QCOMPARE(tray_->state(), TrayIcon::kNoIcon);
+        QCOMPARE(tray_->state(), State::NoIcon);
         QCOMPARE(shell_->adds, 0);
         QVERIFY(!tray_->images()[0].isNull());
         QVERIFY(!tray_->images()[1].isNull());
@@ -54,7 +56,7 @@ class TrayIconTest : public QObject {
     // window back and keeps the icon; 閉じる hides it again.
     void residentStartUp() {
         host_.started = true;  // the start-up icon is the idle one whatever the rows
-        QCOMPARE(tray_->hideIntoTray(main_.get()), TrayIcon::kIconShown);
+        QCOMPARE(tray_->hideIntoTray(main_.get()), State::IconShown);
         QVERIFY(!main_->isVisible());
         QVERIFY(shell_->shown);
         QCOMPARE(imageOf(*tray_, shell_->icon), 0);
@@ -63,9 +65,9 @@ class TrayIconTest : public QObject {
         shell_->click(Click::Left);
         QVERIFY(main_->isVisible());
         QVERIFY(shell_->shown);
-        QCOMPARE(tray_->state(), TrayIcon::kIconShown);
+        QCOMPARE(tray_->state(), State::IconShown);
 
-        QCOMPARE(tray_->hideMainWindow(), TrayIcon::kIconShown);
+        QCOMPARE(tray_->hideMainWindow(), State::IconShown);
         QVERIFY(!main_->isVisible());
         QVERIFY(shell_->shown);
         QCOMPARE(shell_->adds, 1);
@@ -84,8 +86,8 @@ class TrayIconTest : public QObject {
         QFETCH(int, image);
         main_->show();
         host_.started = started;
-        QCOMPARE(tray_->hideMainWindow(), TrayIcon::kNoIcon);
-        QCOMPARE(tray_->state(), TrayIcon::kIconShown);
+        QCOMPARE(tray_->hideMainWindow(), State::NoIcon);
+        QCOMPARE(tray_->state(), State::IconShown);
         QVERIFY(!main_->isVisible());
         QVERIFY(shell_->shown);
         QCOMPARE(imageOf(*tray_, shell_->icon), image);
@@ -99,14 +101,14 @@ class TrayIconTest : public QObject {
         QCOMPARE(imageOf(*tray_, shell_->icon), 1);
         QCOMPARE(imageOf(*tray_, main_->windowIcon()), 1);
         host_.started = false;
-        QCOMPARE(tray_->showRunningState(), TrayIcon::kIconShown);
+        QCOMPARE(tray_->showRunningState(), State::IconShown);
         QCOMPARE(imageOf(*tray_, shell_->icon), 0);
         QCOMPARE(imageOf(*tray_, main_->windowIcon()), 0);
     }
 
     void runningStateWithoutIconChangesTheWindowOnly() {
         host_.started = true;
-        QCOMPARE(tray_->showRunningState(), TrayIcon::kNoIcon);
+        QCOMPARE(tray_->showRunningState(), State::NoIcon);
         QCOMPARE(imageOf(*tray_, main_->windowIcon()), 1);
         QVERIFY(!tray_->changeIcon(1));
         QCOMPARE(shell_->adds, 0);
@@ -115,11 +117,11 @@ class TrayIconTest : public QObject {
 
     void restoreAndRemove() {
         // With no icon, restore only brings the window forward.
-        QCOMPARE(tray_->restore(main_.get()), TrayIcon::kNoIcon);
+        QCOMPARE(tray_->restore(main_.get()), State::NoIcon);
         QCOMPARE(shell_->removes, 0);
 
         tray_->hideIntoTray(main_.get());
-        QCOMPARE(tray_->restore(main_.get()), TrayIcon::kNoIcon);
+        QCOMPARE(tray_->restore(main_.get()), State::NoIcon);
         QVERIFY(main_->isVisible());
         QVERIFY(!shell_->shown);
         QCOMPARE(shell_->removes, 1);
@@ -127,12 +129,12 @@ class TrayIconTest : public QObject {
         // The real close takes the icon away; afterwards nothing hides.
         tray_->hideIntoTray(main_.get());
         tray_->remove();
-        QCOMPARE(tray_->state(), TrayIcon::kNotSetUp);
+        QCOMPARE(tray_->state(), State::NotSetUp);
         QVERIFY(!shell_->shown);
         QCOMPARE(shell_->removes, 2);
         tray_->remove();
         QCOMPARE(shell_->removes, 2);
-        QCOMPARE(tray_->hideIntoTray(main_.get()), TrayIcon::kNotSetUp);
+        QCOMPARE(tray_->hideIntoTray(main_.get()), State::NotSetUp);
         QCOMPARE(shell_->adds, 2);
     }
 
@@ -156,14 +158,14 @@ class TrayIconTest : public QObject {
     void withoutTrayHidingMinimises() {
         shell_->hasTray = false;
         main_->show();
-        QCOMPARE(tray_->hideMainWindow(), TrayIcon::kNoIcon);
-        QCOMPARE(tray_->state(), TrayIcon::kIconShown);
+        QCOMPARE(tray_->hideMainWindow(), State::NoIcon);
+        QCOMPARE(tray_->state(), State::IconShown);
         QVERIFY(main_->isMinimized());
         QVERIFY(!main_->isHidden());
 
         // 閉じる again after the taskbar restored it.
         main_->showNormal();
-        QCOMPARE(tray_->hideMainWindow(), TrayIcon::kIconShown);
+        QCOMPARE(tray_->hideMainWindow(), State::IconShown);
         QVERIFY(main_->isMinimized());
 
         TrayIcon::showWindow(main_.get());
@@ -171,7 +173,7 @@ class TrayIconTest : public QObject {
         QVERIFY(main_->isVisible());
 
         tray_->hideMainWindow();
-        QCOMPARE(tray_->restore(main_.get()), TrayIcon::kNoIcon);
+        QCOMPARE(tray_->restore(main_.get()), State::NoIcon);
         QVERIFY(!main_->isMinimized());
         QVERIFY(main_->isVisible());
     }
@@ -185,10 +187,8 @@ class TrayIconTest : public QObject {
 
     // The desktop's own notification area, which this platform lacks.
     void systemShellTracksItsIcon() {
-        tallyclock::SystemTrayShell shell;
-        QVERIFY(!shell.modify(QIcon()));
         TrayIcon tray;
-        tray.setUp(main_.get(), &host_);
+        tray.setUp(main_.get(), host_.links());
         QVERIFY(!tray.changeIcon(1));
         tray.hideIntoTray(nullptr);
         QVERIFY(tray.changeIcon(1));

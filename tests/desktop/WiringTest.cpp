@@ -10,7 +10,7 @@
 #include "core/Application.h"
 #include "core/MainFrame.h"
 #include "core/TimerPanel.h"
-#include "core/TrayServiceAdapter.h"
+#include "desktop/TrayIcon.h"
 #include "engine/TimeSource.h"
 #include "engine/TimerRow.h"
 #include "settings/SettingsStore.h"
@@ -41,11 +41,11 @@ class WiringTest : public QObject {
         SettingsStore(profile_).writeFlag("TSR", true);
         start();
         QVERIFY(!frame().isVisible());
-        QCOMPARE(tray_->icon().state(), TrayIcon::kIconShown);
+        QCOMPARE(tray_->state(), TrayIcon::State::IconShown);
         QVERIFY(shell_->shown);
-        QCOMPARE(imageOf(tray_->icon(), shell_->icon), 0);
+        QCOMPARE(imageOf(*tray_, shell_->icon), 0);
 
-        shell_->click(TrayShell::Click::Left);
+        shell_->click(TrayIcon::Click::Left);
         QVERIFY(frame().isVisible());
         frame().dispatchCommand(204);
         QVERIFY(!frame().isVisible());
@@ -55,7 +55,7 @@ class WiringTest : public QObject {
         // The real close takes the icon away.
         frame().dispatchCommand(203);
         QVERIFY(!shell_->shown);
-        QCOMPARE(tray_->icon().state(), TrayIcon::kNotSetUp);
+        QCOMPARE(tray_->state(), TrayIcon::State::NotSetUp);
     }
 
     void imagesFollowTheRows() {
@@ -64,20 +64,20 @@ class WiringTest : public QObject {
         QVERIFY(!shell_->shown);
         frame().panel()->combo(0)->setCurrentIndex(1);
         frame().dispatchCommand(1021);  // starts Tea, pausable
-        QCOMPARE(imageOf(tray_->icon(), frame().windowIcon()), 1);
+        QCOMPARE(imageOf(*tray_, frame().windowIcon()), 1);
 
         frame().dispatchCommand(215);
         QVERIFY(!frame().isVisible());
-        QCOMPARE(imageOf(tray_->icon(), shell_->icon), 1);
+        QCOMPARE(imageOf(*tray_, shell_->icon), 1);
 
         frame().dispatchCommand(1021);  // pauses
         QCOMPARE(app_->row(0).state(), RowState::Paused);
-        QCOMPARE(imageOf(tray_->icon(), shell_->icon), 1);
-        QCOMPARE(imageOf(tray_->icon(), frame().windowIcon()), 1);
+        QCOMPARE(imageOf(*tray_, shell_->icon), 1);
+        QCOMPARE(imageOf(*tray_, frame().windowIcon()), 1);
 
         frame().dispatchCommand(301);  // all stop
-        QCOMPARE(imageOf(tray_->icon(), shell_->icon), 0);
-        QCOMPARE(imageOf(tray_->icon(), frame().windowIcon()), 0);
+        QCOMPARE(imageOf(*tray_, shell_->icon), 0);
+        QCOMPARE(imageOf(*tray_, frame().windowIcon()), 0);
     }
 
     void compactWindowBorrowsThePanelsDisplays() {
@@ -94,7 +94,7 @@ class WiringTest : public QObject {
         QVERIFY(shell_->shown);
 
         // A tray click brings the compact window, not the main window.
-        shell_->click(TrayShell::Click::Left);
+        shell_->click(TrayIcon::Click::Left);
         QVERIFY(!frame().isVisible());
 
         // The tick keeps writing to the borrowed display.
@@ -120,9 +120,9 @@ class WiringTest : public QObject {
         config.makeTray = [this] {
             auto shell = std::make_unique<FakeTrayShell>();
             shell_ = shell.get();
-            auto adapter = std::make_unique<TrayServiceAdapter>(std::move(shell));
-            tray_ = adapter.get();
-            return adapter;
+            auto tray = std::make_unique<TrayIcon>(std::move(shell));
+            tray_ = tray.get();
+            return tray;
         };
         app_ = std::make_unique<Application>(std::move(config));
         QVERIFY(app_->initialise());
@@ -133,7 +133,7 @@ class WiringTest : public QObject {
     std::string profile_;
     FakeTimeSource clock_{1'700'000'000};
     std::unique_ptr<Application> app_;
-    TrayServiceAdapter* tray_ = nullptr;
+    TrayIcon* tray_ = nullptr;
     FakeTrayShell* shell_ = nullptr;
 };
 

@@ -12,7 +12,7 @@
 
 #include "core/Application.h"
 #include "core/MainFrame.h"
-#include "core/TrayServiceAdapter.h"
+#include "desktop/TrayIcon.h"
 #include "engine/TimeSource.h"
 #include "settings/SettingsStore.h"
 #include "settings/TimerSetting.h"
@@ -70,15 +70,15 @@ int main(int argc, char** argv) {
     writeProfile(profile);
 
     FakeTimeSource clock(1'800'000'000);
-    TrayServiceAdapter* tray = nullptr;
+    TrayIcon* tray = nullptr;
     Application::Config config;
     config.profilePath = profile;
     config.clock = &clock;
     config.deferSoundAndSpeech = false;
     config.makeTray = [&tray] {
-        auto adapter = std::make_unique<TrayServiceAdapter>();
-        tray = adapter.get();
-        return adapter;
+        auto icon = std::make_unique<TrayIcon>();
+        tray = icon.get();
+        return icon;
     };
     Application application(std::move(config));
     if (!application.initialise() || tray == nullptr)
