@@ -43,7 +43,8 @@ class PrivateBus {
                    "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                    "<busconfig>\n"
                 << "  <type>" << (kind_ == Kind::Session ? "session" : "system") << "</type>\n"
-                << "  <listen>unix:dir=" << dir_ << "</listen>\n"
+                << "  <listen>unix:dir=" << dir_
+                << "</listen>\n"
                    "  <auth>EXTERNAL</auth>\n"
                    "  <policy context=\"default\">\n"
                    "    <allow user=\"*\"/>\n"
@@ -64,8 +65,8 @@ class PrivateBus {
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         const std::string configArg = "--config-file=" + config;
         const std::string addressArg = "--print-address=" + std::to_string(pipeFds[1]);
-        char* argv[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>(configArg.c_str()),
-                        const_cast<char*>("--nofork"), const_cast<char*>("--nopidfile"),
+        char* argv[] = {const_cast<char*>("dbus-daemon"),      const_cast<char*>(configArg.c_str()),
+                        const_cast<char*>("--nofork"),         const_cast<char*>("--nopidfile"),
                         const_cast<char*>(addressArg.c_str()), nullptr};
         const int spawned = ::posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
