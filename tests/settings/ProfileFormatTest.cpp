@@ -174,7 +174,8 @@ TEST(IniDocument, EveryFileIsWrittenBackByteForByte) {
         // A key added after a last line without a line break starts a line of its own.
         IniDocument doc = IniDocument::parse(file);
         doc.set("A", "New", "1");
-        const std::string* added = IniDocument::parse(doc.serialize()).find("A", "New");
+        const IniDocument reread = IniDocument::parse(doc.serialize());
+        const std::string* added = reread.find("A", "New");
         ASSERT_NE(added, nullptr) << file;
         EXPECT_EQ(*added, "1");
     }
