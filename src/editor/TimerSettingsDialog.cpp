@@ -858,6 +858,11 @@ bool TimerSettingsDialog::saveSetting() {
     setting.alarms = alarms_->alarms();
     for (AlarmEntry& alarm : setting.alarms)
         utf8Truncate(alarm.text, kAlarmTextRoom);
+    // A text the profile's encoding cannot hold stops the whole save.
+    if (auto refusal = timerSettingRefusal(context_.store, setting)) {
+        showMessage(this, MessageKind::Stop, q(*refusal));
+        return false;
+    }
     saveTimerSetting(context_.store, setting);
 
     if (!rowMode() && findIgnoringCase(nameCombo_, q(setting.name)) < 0) {

@@ -368,7 +368,17 @@ void OptionsDialog::fillOptionsDialog() {
     control(id::kAutoCheck)->setEnabled(control<QCheckBox>(id::kSaveCheck)->isChecked());
 }
 
-void OptionsDialog::storeOptionsDialog() {
+bool OptionsDialog::storeOptionsDialog() {
+    // The unit words are the texts typed here: one the profile cannot hold
+    // stops the whole store.
+    for (int word : {id::kHourWordEdit, id::kMinuteWordEdit, id::kSecondWordEdit}) {
+        auto* edit = control<QLineEdit>(word);
+        if (auto refusal = store_.textRefusal(edit->text().toStdString())) {
+            showMessage(this, MessageKind::Stop, QString::fromStdString(*refusal));
+            edit->setFocus();
+            return false;
+        }
+    }
     {
         // One replacement of the profile for the whole set.
         SettingsStore::WriteBatch batch(store_);
@@ -378,6 +388,7 @@ void OptionsDialog::storeOptionsDialog() {
         boundNumber(control<QLineEdit>(id::kTickEdit), options::kTickInterval, false));
     host_.applyAppearance();
     host_.layoutCompactWindow();
+    return true;
 }
 
 void OptionsDialog::takeMainWindowPosition() {
@@ -411,14 +422,14 @@ void OptionsDialog::chooseColor(int index) {
 }
 
 void OptionsDialog::closeWith(int controlId) {
-    if (controlId == id::kOk)
-        storeOptionsDialog();
+    if (controlId == id::kOk && !storeOptionsDialog())
+        return;
     finish();
 }
 
 void OptionsDialog::closeBoxAnswered(bool save) {
-    if (save)
-        storeOptionsDialog();
+    if (save && !storeOptionsDialog())
+        return;
     finish();
 }
 

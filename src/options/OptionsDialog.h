@@ -113,7 +113,8 @@ class OptionsDialog : public TemplateDialog {
     void fillOptionsDialog();
     // Writes every option back, updates the record and has the host apply
     // what takes effect at once.
-    void storeOptionsDialog();
+    // False when a text was refused: nothing is stored then.
+    bool storeOptionsDialog();
 
   protected:
     void closeBoxAnswered(bool save) override;

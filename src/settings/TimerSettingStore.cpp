@@ -119,4 +119,16 @@ void deleteTimerSetting(SettingsStore& store, std::string_view name) {
     store.removeSection(name);
 }
 
+std::optional<std::string> timerSettingRefusal(const SettingsStore& store,
+                                               const TimerSetting& setting) {
+    SettingsStore::ReadSnapshot snapshot(store);
+    if (auto refusal = store.textRefusal(setting.name))
+        return refusal;
+    for (const AlarmEntry& alarm : setting.alarms) {
+        if (auto refusal = store.textRefusal(alarm.text))
+            return refusal;
+    }
+    return std::nullopt;
+}
+
 }  // namespace tallyclock

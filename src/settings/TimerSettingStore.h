@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,11 @@ TimerSetting loadTimerSetting(const SettingsStore& store, std::string_view name)
 // in one replacement, and ends the alarm list after them. A name that is not
 // usable changes nothing.
 void saveTimerSetting(SettingsStore& store, const TimerSetting& setting);
+
+// The refusal to show when the name or an alarm text of the setting cannot be
+// stored in the profile's encoding; nothing when everything can.
+std::optional<std::string> timerSettingRefusal(const SettingsStore& store,
+                                               const TimerSetting& setting);
 
 // Removes the setting's section; the list of names is not touched. A name that
 // is not usable changes nothing.

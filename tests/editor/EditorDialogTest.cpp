@@ -591,6 +591,31 @@ class EditorDialogTest : public QObject {
         }
     }
 
+    // A Shift-JIS profile cannot hold an emoji: the save is refused with the
+    // character and the encoding named, and nothing of it is written.
+    void textTheProfileCannotHoldIsRefused() {
+        const std::string sjis = "[Default]\nName0=\x82\xa8\x92\x83\n";
+        for (bool inAlarm : {false, true}) {
+            EditorFixture f;
+            {
+                QFile file(QString::fromStdString(f.path()));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(sjis.data(), static_cast<qint64>(sjis.size()));
+            }
+            auto dialog = f.open();
+            type(*dialog, kNameCombo, inAlarm ? QStringLiteral("Tea") : QStringLiteral("お茶🍵"));
+            addAlarm(*dialog, 60, kAlarmKindVoice,
+                     inAlarm ? QStringLiteral("残り{%N}🍵") : QStringLiteral("残り{%N}"));
+            clearLastMessageRequest();
+            setNextMessageAnswer(MessageResult::Ok);
+            click(*dialog, kSaveAndClose);
+            QCOMPARE(lastMessage(), QString::fromUtf8("「🍵」(U+1F375) は設定ファイルの文字コード "
+                                                      "Shift_JIS (CP932) で保存できません。"));
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(f.fileText(), sjis);
+        }
+    }
+
     void optionsSectionIsNeverASetting() {
         // The options live in the section that Default's key Section names: a
         // setting of that name would overwrite them, so it is refused like

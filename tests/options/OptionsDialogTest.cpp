@@ -187,6 +187,31 @@ class OptionsDialogTest : public QObject {
     // On a profile without the keys, OK writes each one once, in a fixed
     // order, so the file keeps its form byte for byte. (No appearance pass
     // has filled the record's text colours here.)
+    // A unit word that a Shift-JIS profile cannot hold: OK is refused with
+    // the character named, nothing is stored and the dialog stays open.
+    void unitWordTheProfileCannotHoldIsRefused() {
+        Profile profile;
+        const QByteArray sjis("[Default]\nRMin=\x95\xaa\n");
+        {
+            QFile file(QString::fromStdString(profile.path()));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(sjis);
+        }
+        Session s(profile);
+        retype(s.edit(id::kHourWordEdit), "じかん");
+        s.edit(id::kSecondWordEdit)->setText(QString::fromUtf8("秒🕐"));
+        setNextMessageAnswer(MessageResult::Ok);
+        s.click(id::kOk);
+        QVERIFY(lastMessageRequest().has_value());
+        QCOMPARE(lastMessageRequest()->text,
+                 QString::fromUtf8("「🕐」(U+1F550) は設定ファイルの文字コード Shift_JIS (CP932) "
+                                   "で保存できません。"));
+        QVERIFY(s.dialog.isVisible());
+        QCOMPARE(profile.bytes(), sjis);
+        QCOMPARE(s.options.hourWord, std::string("時間"));
+        QVERIFY(s.host.restarts.empty());
+    }
+
     void okOnAnEmptyProfileWritesTheKeysInOrder() {
         Profile profile;
         Session s(profile);
