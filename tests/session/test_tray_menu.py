@@ -145,10 +145,20 @@ class TrayMenuTest(SessionTestCase):
     def test_compact_row_menu(self):
         app = self.enter(ADDED)
         compact = app.compact_window()
-        # Row 0's display fills the compact window.
-        app.session.xdotool("mousemove", "--window", compact, "20", "10", "click", "3")
-        self.assertTrue(wait_until(app.menus, 3), "no row menu")
-        app.key("t")  # 設定確認(&T): the editor on the row's setting
+
+        def row_menu(key):
+            # Row 0's display fills the compact window's first row.
+            app.session.xdotool("mousemove", "--window", compact, "20", "10", "click", "3")
+            self.assertTrue(wait_until(app.menus, 3), "no row menu")
+            app.key(key)
+            self.assertTrue(wait_until(lambda: not app.menus(), 3), "the row menu stayed")
+
+        # Start, PAUSE, *Restart*, STOP, each through the row's own menu.
+        for key in ("s", "p", "p", "s"):
+            row_menu(key)
+            self.assertAlive()
+        self.assertIsNotNone(app.compact_window())
+        row_menu("t")  # 設定確認(&T): the editor on the row's setting
         self.assertIsNotNone(app.wait_window(EDITOR_TITLE), "the editor did not open")
         # The shutdown closes the compact window under the editor's loop.
         app.send(signal.SIGTERM)
