@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 #include <QWindow>
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -96,6 +99,36 @@ class MappedReporter : public QObject {
     }
 };
 
+// With TALLYCLOCK_REPORT_TICK_LATENESS set, runs a timer beside the tick
+// timer, at the tick interval's default, and prints each new largest delay
+// between its due time and its run (for the tick-lateness benchmark): what
+// holds up the main thread holds up the ticks as much.
+class TickLatenessReporter : public QObject {
+  public:
+    TickLatenessReporter() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { onTimeout(); });
+        timer_.start(kIntervalMs);
+        last_.start();
+    }
+    // The ticks end with the shutdown; what it waits for is no tick's delay.
+    void stop() { timer_.stop(); }
+
+  private:
+    static constexpr qint64 kIntervalMs = 200;
+    void onTimeout() {
+        const qint64 late = last_.restart() - kIntervalMs;
+        if (late > largest_) {
+            largest_ = late;
+            std::fprintf(stderr, "tallyclock-tick-lateness %lld\n", static_cast<long long>(late));
+            std::fflush(stderr);
+        }
+    }
+    QTimer timer_;
+    QElapsedTimer last_;
+    qint64 largest_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,6 +154,9 @@ int main(int argc, char** argv) {
     MappedReporter reporter;
     if (hasEnv("TALLYCLOCK_REPORT_MAPPED"))
         app.installEventFilter(&reporter);
+    std::unique_ptr<TickLatenessReporter> lateness;
+    if (hasEnv("TALLYCLOCK_REPORT_TICK_LATENESS"))
+        lateness = std::make_unique<TickLatenessReporter>();
 
     tallyclock::Application::Config config;
     config.registerSpeech = [](tallyclock::SpeechEngine& engine,
@@ -137,6 +173,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     tallyclock::MainFrame* frame = application.mainFrame();
+    if (lateness)
+        QObject::connect(frame, &tallyclock::MainFrame::closed, lateness.get(),
+                         [&lateness] { lateness->stop(); });
     // exit(), not quit(): quit() first asks every window to close, and an open
     // dialog would then ask its questions after the shutdown has run.
     // exit() leaves every event loop, a dialog's too, without asking.

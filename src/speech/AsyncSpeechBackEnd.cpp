@@ -12,7 +12,7 @@ namespace tallyclock {
 namespace {
 
 // How long destruction waits for the worker before leaving it behind.
-constexpr auto kJoinWait = std::chrono::milliseconds(300);
+constexpr auto kJoinWait = std::chrono::milliseconds(100);
 
 }  // namespace
 
