@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/IniDocument.h"
 #include "settings/SettingsStore.h"
@@ -119,6 +120,18 @@ void checkStore(std::string_view file, FuzzedDataProvider& input) {
         for (const AlarmEntry& alarm : setting.alarms) {
             if (alarm.kind != '\0')
                 check(decodeAlarm(encodeAlarm(alarm)) == alarm);
+        }
+        // The stored order: by time, equal times as they were (loopSeconds
+        // carries the original position here).
+        std::vector<AlarmEntry> sorted = setting.alarms;
+        for (std::size_t i = 0; i < sorted.size(); ++i)
+            sorted[i].loopSeconds = static_cast<std::int32_t>(i);
+        sortAlarms(sorted, setting.type);
+        for (std::size_t i = 1; i < sorted.size(); ++i) {
+            const AlarmEntry& a = sorted[i - 1];
+            const AlarmEntry& b = sorted[i];
+            check(setting.type == Remaining ? a.time >= b.time : a.time <= b.time);
+            check(a.time != b.time || a.loopSeconds < b.loopSeconds);
         }
     }
     const std::string section = nameFrom(input, false);
