@@ -71,10 +71,12 @@ IniDocument IniDocument::parse(std::string_view bytes) {
         Line line;
         line.lineBreak = std::string(bytes.substr(pos + raw.size(), next - pos - raw.size()));
         pos = next;
-        line.text = doc.codec_->decode(raw);
-        if (line.text != raw) {
+        if (std::optional<std::string> text = doc.codec_->decode(raw)) {
+            line.text = *std::move(text);
             line.rawDiffers = true;
             line.raw = std::string(raw);
+        } else {
+            line.text = std::string(raw);
         }
 
         std::string_view content = trimmed(line.text);

@@ -67,22 +67,21 @@ LineCodec::LineCodec(TextEncoding encoding)
 
 LineCodec::~LineCodec() = default;
 
-std::string LineCodec::decode(std::string_view raw) const {
+std::optional<std::string> LineCodec::decode(std::string_view raw) const {
     if (isAscii(raw))
-        return std::string(raw);
+        return std::nullopt;
     const TextConverter& fromCp932 = converters_->fromCp932;
     if (encoding_ == TextEncoding::Utf8) {
         if (isValidUtf8(raw))
-            return std::string(raw);
-        if (auto text = fromCp932.convert(raw, OnInvalid::Fail))
-            return *std::move(text);
-        return std::string(raw);
+            return std::nullopt;
+        // A Shift-JIS line, or stray bytes that stay as they are.
+        return fromCp932.convert(raw, OnInvalid::Fail);
     }
     if (auto text = fromCp932.convert(raw, OnInvalid::Fail))
-        return *std::move(text);
+        return text;
     if (isValidUtf8(raw))
-        return std::string(raw);
-    return fromCp932.convert(raw, OnInvalid::KeepByte).value_or(std::string(raw));
+        return std::nullopt;
+    return fromCp932.convert(raw, OnInvalid::KeepByte);
 }
 
 std::optional<std::string> LineCodec::encode(std::string_view text) const {

@@ -35,8 +35,9 @@ class LineCodec {
     // one when that reads it whole (a Shift-JIS line the Windows program put
     // into a UTF-8 file), else in the file's encoding with every byte that
     // does not decode kept as it is (it shows as U+FFFD wherever it is
-    // displayed, and is written back unchanged).
-    std::string decode(std::string_view raw) const;
+    // displayed, and is written back unchanged). Nothing when the text is
+    // the bytes themselves, as for every line of ASCII or of a UTF-8 file.
+    std::optional<std::string> decode(std::string_view raw) const;
 
     // A new or changed line in the file's encoding; the bytes kept by decode
     // are written as they were. Nothing when a character has no form in the

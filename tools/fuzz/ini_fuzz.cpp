@@ -52,7 +52,8 @@ std::string textFrom(FuzzedDataProvider& input, std::size_t length) {
 // characters share one Shift-JIS code (U+301C and U+FF5E read back as U+FF5E).
 std::string readBackAs(TextEncoding encoding, std::string_view text) {
     LineCodec codec(encoding);
-    return codec.decode(codec.encode(text).value_or(std::string(text)));
+    const std::string bytes = codec.encode(text).value_or(std::string(text));
+    return codec.decode(bytes).value_or(bytes);
 }
 
 // A key or section name as the program uses them: no '=' or ']' in a key,
