@@ -83,7 +83,8 @@ case "$mode" in
     ;;
   run)
     configure_and_build
-    exec "$build/src/core/tallyclock"
+    name=$(sed -n 's/^TALLYCLOCK_BINARY_NAME:STRING=//p' "$build/CMakeCache.txt")
+    exec "$build/src/core/${name:-tallyclock}"
     ;;
   test)
     check_format

@@ -30,7 +30,9 @@ std::string preferredPlatform(const PlatformSituation& situation,
     if (!wayland || situation.display.empty() || !situation.qpaPlatform.empty() ||
         !situation.xcbPluginInstalled || platformGiven(arguments))
         return {};
-    return "xcb";
+    // Qt tries the list in order: native Wayland is still there should
+    // XWayland not answer.
+    return situation.waylandDisplay.empty() ? "xcb" : "xcb;wayland";
 }
 
 PlatformSituation currentPlatformSituation() {

@@ -18,14 +18,15 @@ struct PlatformSituation {
 // "xcb" in a Wayland session that offers XWayland, when the user chose no
 // platform (neither QT_QPA_PLATFORM nor -platform): on X11 the program can
 // keep its windows on top, place them and make them translucent, which a
-// Wayland client cannot. Empty: leave the choice to Qt.
+// Wayland client cannot; native Wayland stays the fallback ("xcb;wayland")
+// when its socket is known. Empty: leave the choice to Qt.
 std::string preferredPlatform(const PlatformSituation& situation,
                               const std::vector<std::string>& arguments);
 
 // The process's situation, read from its environment and Qt's plugin folder.
 PlatformSituation currentPlatformSituation();
 
-// argv for QApplication, with "-platform xcb" added where preferredPlatform
+// argv for QApplication, with "-platform <choice>" added where preferredPlatform
 // asks for it. Passing it as an argument, not as QT_QPA_PLATFORM, keeps the
 // choice out of the programs that command alarms start. The strings live as
 // long as the returned object; data() is null-terminated.

@@ -24,11 +24,11 @@ class PlatformChoiceTest : public QObject {
         QTest::newRow("wayland session with XWayland") << "wayland"
                                                        << "wayland-0"
                                                        << ":0"
-                                                       << "" << none << true << "xcb";
+                                                       << "" << none << true << "xcb;wayland";
         QTest::newRow("wayland socket, no session type") << ""
                                                          << "wayland-0"
                                                          << ":0"
-                                                         << "" << none << true << "xcb";
+                                                         << "" << none << true << "xcb;wayland";
         QTest::newRow("session type alone") << "wayland"
                                             << ""
                                             << ":1"
@@ -61,7 +61,7 @@ class PlatformChoiceTest : public QObject {
         QTest::newRow("other arguments") << "wayland"
                                          << "wayland-0"
                                          << ":0"
-                                         << "" << QStringList{"--version"} << true << "xcb";
+                                         << "" << QStringList{"--version"} << true << "xcb;wayland";
         QTest::newRow("xcb plugin missing") << "wayland"
                                             << "wayland-0"
                                             << ":0"
@@ -84,7 +84,7 @@ class PlatformChoiceTest : public QObject {
         QCOMPARE(QString::fromStdString(tallyclock::preferredPlatform(situation, args)), expected);
     }
 
-    // The choice goes to Qt as "-platform xcb" right after the program's
+    // The choice goes to Qt as "-platform xcb;wayland" right after the program's
     // name, leaving the user's arguments and the environment alone.
     void argumentsCarryTheChoice() {
         qputenv("XDG_SESSION_TYPE", "wayland");
@@ -99,7 +99,7 @@ class PlatformChoiceTest : public QObject {
         QCOMPARE(chosen.argc(), 4);
         const QStringList seen{chosen.argv()[0], chosen.argv()[1], chosen.argv()[2],
                                chosen.argv()[3]};
-        QCOMPARE(seen, (QStringList{"tallyclock", "-platform", "xcb", "--version"}));
+        QCOMPARE(seen, (QStringList{"tallyclock", "-platform", "xcb;wayland", "--version"}));
         QCOMPARE(chosen.argv()[4], nullptr);
         QVERIFY(qgetenv("QT_QPA_PLATFORM").isEmpty());
 

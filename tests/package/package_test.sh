@@ -3,10 +3,10 @@
 # Builds the Debian package from the build tree, unpacks it into a temporary
 # root and checks its name, its Depends, its files, and that the unpacked
 # program opens its own manual from the help menu.
-#   package_test.sh BUILD_DIR VERSION PROGRAM_NAME APP_ID
+#   package_test.sh BUILD_DIR PACKAGE VERSION PROGRAM_NAME APP_ID
 set -uo pipefail
 
-build=$1 version=$2 program=$3 app_id=$4
+build=$1 package=$2 version=$3 program=$4 app_id=$5
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -20,15 +20,15 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 \
   || { cat "$work/cpack.log"; echo "FAIL: cpack"; exit 1; }
-deb=$work/out/${program}_${version}_$(dpkg --print-architecture).deb
+deb=$work/out/${package}_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || { ls "$work/out"; echo "FAIL: no $deb"; exit 1; }
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # From dpkg-shlibdeps, with versions, and the run-time pieces no linker sees.
-for package in 'libqt6widgets6 (>=' 'libgstreamer1.0-0 (>=' 'libespeak-ng1 (>=' 'libc6 (>=' \
+for needed in 'libqt6widgets6 (>=' 'libgstreamer1.0-0 (>=' 'libespeak-ng1 (>=' 'libc6 (>=' \
   libqt6svg6 gstreamer1.0-plugins-good sound-theme-freedesktop fonts-ipafont-gothic; do
-  [[ "$depends" == *"$package"* ]] || fail "Depends lacks $package"
+  [[ "$depends" == *"$needed"* ]] || fail "Depends lacks $needed"
 done
 
 root=$work/root
@@ -40,7 +40,7 @@ for file in \
   "usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
   usr/share/tallyclock/help/index.html \
   usr/share/tallyclock/help/manual.css \
-  "usr/share/doc/$program/copyright"; do
+  "usr/share/doc/$package/copyright"; do
   [ -s "$root/$file" ] || fail "missing /$file"
 done
 [ -x "$root/usr/bin/$program" ] || fail "/usr/bin/$program is not executable"

@@ -8,6 +8,7 @@ set -uo pipefail
 
 program=$1
 limits_test=$2
+name=$(basename "$program")
 command -v weston >/dev/null && command -v Xvfb >/dev/null && command -v xdotool >/dev/null \
   || { echo "SKIP: weston, Xvfb or xdotool missing"; exit 77; }
 
@@ -57,7 +58,7 @@ stop() {
     fail "$name: library noise on standard error"
   fi
 }
-window_on_x() { DISPLAY=$xdisplay xdotool search --classname tallyclock 2>/dev/null | head -1; }
+window_on_x() { DISPLAY=$xdisplay xdotool search --classname "$name" 2>/dev/null | head -1; }
 
 # Native Wayland: no X display, so the program runs as a Wayland client,
 # quietly although its profile asks for translucent windows.
@@ -76,9 +77,14 @@ if [ -z "$window" ]; then
   fail "xwayland: no window on the X display"
 else
   class=$(DISPLAY=$xdisplay xprop -id "$window" WM_CLASS)
-  [ "$class" = 'WM_CLASS(STRING) = "tallyclock", "tallyclock"' ] || fail "xwayland: $class"
+  [ "$class" = "WM_CLASS(STRING) = \"$name\", \"$name\"" ] || fail "xwayland: $class"
 fi
 stop "$started" xwayland
+
+# An X display that does not answer leaves the program on native Wayland.
+start deadx "${session[@]}" DISPLAY=:9999
+sleep 3
+stop "$started" deadx
 
 # The user's own choice is honoured: Wayland although XWayland is there.
 start chosen "${session[@]}" DISPLAY="$xdisplay" QT_QPA_PLATFORM=wayland
