@@ -14,7 +14,7 @@ mode=${1:-run}
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${TALLYCLOCK_BUILD_DIR:-$top/build}
 build_asan=${TALLYCLOCK_ASAN_BUILD_DIR:-$top/build-asan}
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${TALLYCLOCK_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 packages=(
   # toolchain and test frameworks
