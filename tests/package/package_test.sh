@@ -59,7 +59,8 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
   for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
   export DISPLAY=:$(cat "$work/display")
   env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY PATH="$work/bin:$PATH" XDG_CONFIG_HOME="$work/config" \
-    XDG_RUNTIME_DIR="$work/runtime" "$root/usr/bin/$program" 2>"$work/program.err" &
+    XDG_RUNTIME_DIR="$work/runtime" HOME="$work" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" \
+    "$root/usr/bin/$program" 2>"$work/program.err" &
   pids+=($!)
   window=
   for _ in $(seq 50); do

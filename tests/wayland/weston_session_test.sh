@@ -21,7 +21,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-export XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config
+# A home of its own, and no session bus: nothing of the user's is touched.
+export XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config HOME=$work
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 socket=tallyclock-test
 weston --backend=headless-backend.so --socket=$socket --idle-time=0 >"$work/weston.log" 2>&1 &
@@ -53,7 +55,7 @@ stop() {
   local pid=$1 name=$2
   kill -0 "$pid" 2>/dev/null || { fail "$name: the program ended early"; cat "$work/$name.err"; return; }
   kill -TERM "$pid"
-  wait "$pid" || fail "$name: exit status $? after SIGTERM"
+  wait "$pid" || { fail "$name: exit status $? after SIGTERM"; cat "$work/$name.err"; }
   if grep -E 'ALSA lib|does not support|QStandardPaths' "$work/$name.err"; then
     fail "$name: library noise on standard error"
   fi
