@@ -75,6 +75,7 @@ MainFrame::MainFrame(const CoreServices& services)
     reapplyAppearance();
 
     tickTimer_.setTimerType(Qt::PreciseTimer);
+    tickTimer_.setInterval(options::kTickInterval.read(services_.store));
     connect(&tickTimer_, &QTimer::timeout, this, &MainFrame::tick);
     installShortcuts(this);
     moveToStoredPosition();
@@ -174,18 +175,45 @@ void MainFrame::appendStartupItems(bool resident) {
 }
 
 void MainFrame::startTicking() {
-    tickTimer_.start(options::kTickInterval.read(services_.store));
+    tickTimer_.setInterval(options::kTickInterval.read(services_.store));
+    if (tickTimer_.isActive())
+        tickTimer_.start();  // re-armed with the new interval
+    else
+        followRowStates();
 }
 
-void MainFrame::tick() {
-    ticker_.tick(services_.options.lateSeconds);
+void MainFrame::followRowStates() {
+    if (shutDown_)
+        return;
+    const bool ticking = anyRowTicking();
+    if (ticking && !tickTimer_.isActive()) {
+        // The last tick may lie hours back; that pause is rest, not a gap.
+        ticker_.resumeAfterRest();
+        tickTimer_.start();
+    } else if (!ticking && tickTimer_.isActive()) {
+        // Only running rows change on a tick; stopped and paused ones keep
+        // their text and colours.
+        tickTimer_.stop();
+    }
+}
+
+GapKind MainFrame::tick() {
+    const GapKind gap = ticker_.tick(services_.options.lateSeconds);
     for (int i = 0; i < command::kRowCount; ++i)
         panel_->setDisplayColours(i, services_.rows[static_cast<std::size_t>(i)]->overtime());
+    return gap;
 }
 
 bool MainFrame::anyRowRunning() const {
     for (const TimerRow* row : services_.rows)
         if (row->isRunning())
+            return true;
+    return false;
+}
+
+bool MainFrame::anyRowTicking() const {
+    for (const TimerRow* row : services_.rows)
+        if (row->state() == RowState::Running || row->state() == RowState::RunningPausable)
             return true;
     return false;
 }
@@ -345,6 +373,9 @@ void MainFrame::setMenuItem(int commandId, const QString& text, bool enabled) {
 
 void MainFrame::showRowState(int row, RowState previous, RowState state) {
     tallyclock::showRowState(*panel_, mainMenu_, row, previous, state);
+    // Every route that moves a row (buttons, keys, menus, tray, start-up,
+    // the command line) ends here.
+    followRowStates();
 }
 
 void MainFrame::stopAlarmSound() {

@@ -66,12 +66,15 @@ class MainFrame : public QMainWindow, public RowView {
     // resident (TSR), "ﾀｽｸﾄﾚｲへ(&C)" and "終了(&X)" otherwise.
     void appendStartupItems(bool resident);
 
-    // Starts the tick timer with the stored Int (100..600000 ms).
+    // Arms the tick timer with the stored Int (100..600000 ms). It runs only
+    // while a row runs: at rest the program does not wake at all.
     void startTicking();
     int tickIntervalMs() const { return tickTimer_.interval(); }
     bool isTicking() const { return tickTimer_.isActive(); }
-    // One expiry of the tick timer.
-    void tick();
+    // Milliseconds to the next tick while ticking, -1 at rest.
+    int msToNextTick() const { return tickTimer_.remainingTime(); }
+    // One expiry of the tick timer; says whether it came after a gap.
+    GapKind tick();
 
     // A close request with its reason: 203 always ends the program; anything
     // else hides it to the tray while closing goes there.
@@ -113,6 +116,8 @@ class MainFrame : public QMainWindow, public RowView {
     const CoreServices& services() const { return services_; }
     bool anyRowRunning() const;
     bool anyRowPausable() const;
+    // A row in a state the tick advances (Running or RunningPausable).
+    bool anyRowTicking() const;
 
     // RowView
     std::string comboText(int row) override;
@@ -139,6 +144,8 @@ class MainFrame : public QMainWindow, public RowView {
     void onSelectionChanged(int row);
     void setMenuItem(int commandId, const QString& text, bool enabled);
     void moveToStoredPosition();
+    // Starts the tick when a row began to run, stops it when none runs.
+    void followRowStates();
 
     CoreServices services_;
     MenuSet mainMenu_;

@@ -129,6 +129,8 @@ class RowTicker {
     // One tick of all rows; the newest alarm a gap passed may fire up to
     // lateLimit seconds late. Returns the kind of gap the tick came after.
     GapKind tick(std::int64_t lateLimit);
+    // The ticks stopped while no row ran: the next one is not after a gap.
+    void resumeAfterRest() { gaps_.reset(); }
 
   private:
     const TimeSource& clock_;

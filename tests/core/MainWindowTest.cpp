@@ -319,8 +319,89 @@ class MainWindowTest : public QObject {
         if (!stored.isEmpty())
             profile.set("Int", stored.toStdString());
         Program program(profile);
-        QVERIFY(program.frame().isTicking());
-        QCOMPARE(program.frame().tickIntervalMs(), interval);
+        MainFrame& frame = program.frame();
+        QVERIFY(!frame.isTicking());
+        frame.dispatchCommand(312);
+        QVERIFY(frame.isTicking());
+        QCOMPARE(frame.tickIntervalMs(), interval);
+        QVERIFY(frame.msToNextTick() <= interval);
+    }
+
+    // At rest nothing ticks. A row started by any route, after hours of rest
+    // that included a suspend, ticks within one interval, and that tick is
+    // not taken for a gap.
+    void startFromRest_data() {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("button") << "button";
+        QTest::newRow("Ctrl+S") << "Ctrl+S";
+        QTest::newRow("menu") << "menu";
+        QTest::newRow("tray menu") << "tray menu";
+        QTest::newRow("auto-start") << "auto-start";
+    }
+    void startFromRest() {
+        QFETCH(QString, route);
+        Profile profile;
+        profile.addSetting("Egg", Remaining, 0, 300);
+        if (route == "auto-start") {
+            profile.set("Save", "1");
+            profile.set("Auto", "1");
+            profile.set("Select0", "Egg");
+        }
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        QLabel* display = frame.panel()->display(0);
+        if (route != "auto-start") {
+            showActive(frame);
+            QVERIFY(!frame.isTicking());
+            // A run before the rest, so the tick has a last instant to compare.
+            frame.dispatchCommand(301);
+            QCOMPARE(frame.tick(), GapKind::None);
+            frame.dispatchCommand(301);
+            QVERIFY(!frame.isTicking());
+            program.clock.suspend(3 * 3600);
+            program.clock.advance(600);
+            choose(frame, 0, QStringLiteral("Egg"));
+            if (route == "button")
+                clickButton(frame, 0);
+            else if (route == "Ctrl+S")
+                press(frame, 'S');
+            else if (route == "menu")
+                frame.mainMenu().action(312)->trigger();
+            else
+                frame.trayMenu().action(301)->trigger();
+        }
+        QCOMPARE(program.row(0).state(), RowState::RunningPausable);
+        QVERIFY(frame.isTicking());
+        QVERIFY(frame.msToNextTick() <= frame.tickIntervalMs());
+        QCOMPARE(frame.tick(), GapKind::None);
+        QCOMPARE(display->text(), u8(" 00：05：00 "));
+
+        // The tick timer itself brings the next one.
+        display->clear();
+        QTRY_COMPARE(display->text(), u8(" 00：05：00 "));
+
+        frame.dispatchCommand(301);
+        QVERIFY(!frame.isTicking());
+    }
+
+    // A paused row does not change, so the tick rests while only paused rows
+    // remain, and Restart brings it back.
+    void pausedRowsRest() {
+        Profile profile;
+        profile.addSetting("Egg", Remaining, 0, 300);
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        choose(frame, 0, QStringLiteral("Egg"));
+        frame.dispatchCommand(312);
+        QVERIFY(frame.isTicking());
+        frame.dispatchCommand(324);
+        QCOMPARE(program.row(0).state(), RowState::Paused);
+        QVERIFY(!frame.isTicking());
+        program.clock.advance(60);
+        frame.dispatchCommand(324);
+        QVERIFY(frame.isTicking());
+        QCOMPARE(frame.tick(), GapKind::None);
+        QCOMPARE(frame.panel()->display(0)->text(), u8(" 00：05：00 "));
     }
 
     // 211 and 212 switch for the run: both menus' check marks follow, the

@@ -77,7 +77,11 @@ class OptionsWiringTest : public QObject {
         QVERIFY(!display->font().bold());
         QVERIFY(display->width() > widthBefore);
         QCOMPARE(frame.tickIntervalMs(), 100);
+        // Re-armed, but no row runs: the new interval waits for one.
+        QVERIFY(!frame.isTicking());
+        frame.dispatchCommand(301);
         QVERIFY(frame.isTicking());
+        QCOMPARE(frame.tickIntervalMs(), 100);
         // Rows 1 and 2 keep their colours.
         QCOMPARE(frame.panel()->display(1)->palette().color(QPalette::WindowText), QColor(0, 0, 0));
     }
