@@ -16,7 +16,8 @@ const char* const kSaveQuestion = "設定を保存しますか？";
 
 }  // namespace
 
-TemplateDialog::TemplateDialog(QWidget* owner, const QString& caption) : QDialog(owner) {
+TemplateDialog::TemplateDialog(QWidget* owner, const QString& caption, CloseBox closeBox)
+    : QDialog(owner), closeBox_(closeBox) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(caption);
@@ -38,9 +39,9 @@ void TemplateDialog::keyPressEvent(QKeyEvent* event) {
 
 void TemplateDialog::closeEvent(QCloseEvent* event) {
     if (!finished_) {
-        const MessageResult answer =
-            showMessage(this, MessageKind::YesNo, QString::fromUtf8(kSaveQuestion));
-        closeBoxAnswered(answer == MessageResult::Yes);
+        closeBoxAnswered(closeBox_ == CloseBox::AsksToSave &&
+                         showMessage(this, MessageKind::YesNo, QString::fromUtf8(kSaveQuestion)) ==
+                             MessageResult::Yes);
         if (!finished_)
             finish();
     }

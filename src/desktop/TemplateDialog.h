@@ -5,20 +5,23 @@
 
 namespace tallyclock {
 
-// What the options and speech dialogs share: the dialog font, a caption with
-// only a close box, Escape doing nothing (Enter still presses the default
-// button), centring on the screen when first shown, and the close box (or the
-// window menu, or Alt+F4) asking whether to save before the dialog ends.
+// What the program's dialogs share: the dialog font, a caption with only a
+// close box, Escape doing nothing (Enter still presses the default button),
+// centring on the screen when first shown, and the close box (or the window
+// menu, or Alt+F4) asking whether to save before the dialog ends, where the
+// dialog asks that.
 class TemplateDialog : public QDialog {
     Q_OBJECT
   protected:
-    TemplateDialog(QWidget* owner, const QString& caption);
+    enum class CloseBox { AsksToSave, Closes };
 
-    // Ends the dialog with 0; the close box asks nothing afterwards.
+    TemplateDialog(QWidget* owner, const QString& caption, CloseBox closeBox);
+
+    // Ends the dialog with 0; the close box does nothing more afterwards.
     void finish();
     bool finished() const { return finished_; }
-    // The answer to the close box's question; the dialog ends itself here,
-    // through finish().
+    // The close box was pressed: the answer to its question, or false when
+    // it asks none. The dialog ends afterwards unless it ended itself here.
     virtual void closeBoxAnswered(bool save) = 0;
 
     void keyPressEvent(QKeyEvent* event) override;
@@ -26,6 +29,7 @@ class TemplateDialog : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    CloseBox closeBox_;
     bool finished_ = false;
     bool centred_ = false;
 };

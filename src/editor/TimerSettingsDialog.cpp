@@ -208,12 +208,10 @@ class TimerSettingsDialog::Builder {
 
 TimerSettingsDialog::TimerSettingsDialog(const TimerSettingsEditorContext& context, int parameter,
                                          QWidget* owner)
-    : QDialog(owner), context_(context), parameter_(parameter) {
-    setWindowTitle(q(kCaption));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    : TemplateDialog(owner, q(kCaption), CloseBox::Closes),
+      context_(context),
+      parameter_(parameter) {
     setModal(true);
-    setFont(dialogFont());
     testTimer_.setTimerType(Qt::PreciseTimer);
     connect(&testTimer_, &QTimer::timeout, this, [this] { testAlarm(kTest); });
 
@@ -234,7 +232,6 @@ TimerSettingsDialog::TimerSettingsDialog(const TimerSettingsEditorContext& conte
     } else {
         setUpGeneralMode();
     }
-    centerWindow(this, false);
 }
 
 TimerSettingsDialog::~TimerSettingsDialog() = default;
@@ -1005,20 +1002,16 @@ void TimerSettingsDialog::closeThroughButton() {
 
 void TimerSettingsDialog::closeDialog() {
     stopTest();
-    done(0);
+    finish();
 }
 
-void TimerSettingsDialog::reject() {
+void TimerSettingsDialog::closeBoxAnswered(bool /*save*/) {
     // The close box: nothing is saved and the list of names stays as stored.
     closeDialog();
 }
 
-void TimerSettingsDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+void TimerSettingsDialog::reject() {
+    closeDialog();
 }
 
 bool TimerSettingsDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QDialog>
 #include <QTime>
 #include <QTimer>
 #include <array>
@@ -10,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "desktop/TemplateDialog.h"
 #include "editor/SettingForm.h"
 
 class QComboBox;
@@ -104,7 +104,7 @@ struct TimerSettingsEditorContext {
 // nothing is kept apart from them until a setting is saved. This class lays
 // out and wires the controls; the alarm list lives in an AlarmListModel, and
 // SettingForm converts between the controls' values and a TimerSetting.
-class TimerSettingsDialog : public QDialog {
+class TimerSettingsDialog : public TemplateDialog {
     Q_OBJECT
   public:
     // A negative parameter opens the general mode; 0, 1 or 2 the row mode
@@ -134,12 +134,12 @@ class TimerSettingsDialog : public QDialog {
     bool testTimerActive() const { return testTimer_.isActive(); }
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void reject() override;
+    void closeBoxAnswered(bool save) override;
 
   private:
     class Builder;

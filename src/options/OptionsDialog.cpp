@@ -103,7 +103,7 @@ QRect primaryWorkArea() {
 
 OptionsDialog::OptionsDialog(QWidget* owner, SettingsStore& store, AppOptions& options,
                              OptionsHost& host)
-    : TemplateDialog(owner, QString::fromUtf8(id::kCaption)),
+    : TemplateDialog(owner, QString::fromUtf8(id::kCaption), CloseBox::AsksToSave),
       store_(store),
       options_(options),
       host_(host) {

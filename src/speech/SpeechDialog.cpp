@@ -75,7 +75,7 @@ void ValueTipSlider::showTip() {
 
 SpeechDialog::SpeechDialog(QWidget* owner, SpeechEngine& engine, SettingsStore& store,
                            SpeechDialogBackEnds& backEnds, std::function<std::time_t()> now)
-    : TemplateDialog(owner, QString::fromUtf8(id::kCaption)),
+    : TemplateDialog(owner, QString::fromUtf8(id::kCaption), CloseBox::AsksToSave),
       engine_(engine),
       store_(store),
       backEnds_(backEnds),
