@@ -2,12 +2,15 @@
 #include "core/Application.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QEvent>
 #include <QTimer>
 
 #include "core/MainFrame.h"
 #include "core/OptionOperations.h"
 #include "core/TimerPanel.h"
+#include "desktop/DesktopNotifications.h"
+#include "desktop/SleepWatcher.h"
 #include "desktop/TrayIcon.h"
 #include "engine/TimerRow.h"
 #include "platform/ProcessInfo.h"
@@ -62,9 +65,11 @@ Application::Application(Config config)
     options_ = std::make_unique<AppOptions>(*store_);
     outputs_ = std::make_unique<DesktopAlarmOutputs>(*speech_, config_.outputs);
     alarmActions_ = std::make_unique<AlarmActions>(*options_, *outputs_);
-    for (int i = 0; i < 3; ++i)
-        rows_[static_cast<std::size_t>(i)] =
-            std::make_unique<TimerRow>(i, *store_, relay_, *alarmActions_);
+    for (int i = 0; i < 3; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        rowAlarms_[at] = std::make_unique<RowAlarms>(i, *alarmActions_);
+        rows_[at] = std::make_unique<TimerRow>(i, *store_, relay_, *rowAlarms_[at]);
+    }
     layered_->load();
     // One face for every window: menus in the dialog font as well, so that a
     // second Japanese font is not loaded only for the menu texts.
@@ -75,6 +80,8 @@ Application::~Application() {
     if (frame_)
         frame_->shutdown();
     relay_.setTarget(nullptr);
+    for (auto& alarms : rowAlarms_)
+        alarms->setNotices(nullptr);
     frame_.reset();
     layered_->unload();
     // The rows go in the order 2, 1, 0, then the other objects backwards.
@@ -107,6 +114,19 @@ bool Application::initialise() {
     // first shown, so the switches come before showing it.
     applyTopmost(*options_, frame, false);
     applySoundSwitch(*options_, frame, false);
+    applyNotifySwitch(*options_, frame, false);
+    if (config_.notifications) {
+        notifications_ = std::make_unique<DesktopNotifications>(QDBusConnection::sessionBus());
+        auto* notices = new AlarmNotices(frame, *notifications_);
+        for (auto& alarms : rowAlarms_)
+            alarms->setNotices(notices);
+    }
+    if (config_.watchSleep) {
+        // Woken up: the display and the report of what the sleep passed at
+        // once, not a tick interval later.
+        auto* sleep = new SleepWatcher(QDBusConnection::systemBus(), &frame);
+        QObject::connect(sleep, &SleepWatcher::resumed, &frame, &MainFrame::tick);
+    }
 
     const bool resident = options::kResident.read(*store_);
     frame.appendStartupItems(resident);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/AlarmNotices.h"
 #include "core/DesktopAlarmOutputs.h"
 #include "core/ProfileProblemNotice.h"
 #include "desktop/LayeredWindowSupport.h"
@@ -17,6 +18,7 @@
 
 namespace tallyclock {
 
+class DesktopNotifications;
 class MainFrame;
 class TimerRow;
 class TrayIcon;
@@ -56,6 +58,11 @@ class Application {
         std::function<std::unique_ptr<TrayIcon>()> makeTray;  // null: no tray icon
         // Registers the speech back ends on the engine before it is loaded.
         std::function<void(SpeechEngine&, const AppOptions&)> registerSpeech;
+        // Desktop notifications on the session bus; logind's sleep signal on
+        // the system bus. Off unless asked for, so tests never reach the
+        // user's buses.
+        bool notifications = false;
+        bool watchSleep = false;
         // Loads speech once the first window is up instead of before it is
         // shown (sound is always made by the first sound).
         bool deferSpeech = true;
@@ -96,6 +103,8 @@ class Application {
     std::unique_ptr<AppOptions> options_;
     std::unique_ptr<DesktopAlarmOutputs> outputs_;
     std::unique_ptr<AlarmActions> alarmActions_;
+    std::array<std::unique_ptr<RowAlarms>, 3> rowAlarms_;
+    std::unique_ptr<DesktopNotifications> notifications_;
     RowViewRelay relay_;
     std::array<std::unique_ptr<TimerRow>, 3> rows_;
     std::unique_ptr<MainFrame> frame_;

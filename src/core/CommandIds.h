@@ -17,6 +17,8 @@ inline constexpr int kCompactWindow = 213;
 inline constexpr int kSpeech = 214;
 inline constexpr int kToTray = 215;
 inline constexpr int kStopSound = 216;
+// Desktop notifications on or off, beside the sound switch.
+inline constexpr int kNotifySwitch = 217;
 inline constexpr int kAllStartStop = 301;
 inline constexpr int kAllPauseRestart = 303;
 inline constexpr int kSettingsEditor = 305;

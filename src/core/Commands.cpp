@@ -73,6 +73,7 @@ void registerCommands(CommandRegistry& commands, MainFrame& frame) {
         {kOptions, 1, [f](int) { openOptions(*f); }},
         {kTopmost, 1, [f](int) { applyTopmost(f->services().options, *f, true); }},
         {kSoundSwitch, 1, [f](int) { applySoundSwitch(f->services().options, *f, true); }},
+        {kNotifySwitch, 1, [f](int) { applyNotifySwitch(f->services().options, *f, true); }},
         {kCompactWindow, 1, [f](int) { f->toggleCompactWindow(); }},
         {kSpeech, 1, [f](int) { runSpeechDialog(f, f->services().speech, f->services().store); }},
         {kToTray, 1, [f](int) { f->services().tray.hideMainWindow(); }},

@@ -227,6 +227,7 @@ bool MainFrame::anyRowPausable() const {
 
 void MainFrame::dispatchCommand(int commandId) {
     commands_.run(commandId);
+    emit commandCarriedOut(commandId);
     // After every command, handled or not.
     trimWorkingSet();
 }

@@ -128,6 +128,8 @@ class MainFrame : public QMainWindow, public RowView {
   signals:
     // The shutdown has run; the program may end.
     void closed();
+    // After every command, handled or not.
+    void commandCarriedOut(int commandId);
 
   protected:
     void closeEvent(QCloseEvent* event) override;

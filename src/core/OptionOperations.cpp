@@ -129,4 +129,12 @@ void applySoundSwitch(AppOptions& options, MainFrame& frame, bool toggle) {
     setMenuCheck(frame.trayMenu(), command::kSoundSwitch, mode);
 }
 
+void applyNotifySwitch(AppOptions& options, MainFrame& frame, bool toggle) {
+    if (toggle)
+        options.notify = !options.notify;
+    const int mode = options.notify ? kMenuStateChecked : kMenuStateNone;
+    setMenuCheck(frame.mainMenu(), command::kNotifySwitch, mode);
+    setMenuCheck(frame.trayMenu(), command::kNotifySwitch, mode);
+}
+
 }  // namespace tallyclock

@@ -29,5 +29,7 @@ void saveSelection(SettingsStore& store, const TimerPanel& panel);
 void applyTopmost(AppOptions& options, MainFrame& frame, bool toggle);
 // The sound switch, likewise, with the check marks of 212.
 void applySoundSwitch(AppOptions& options, MainFrame& frame, bool toggle);
+// The notification switch, likewise, with the check marks of its items.
+void applyNotifySwitch(AppOptions& options, MainFrame& frame, bool toggle);
 
 }  // namespace tallyclock

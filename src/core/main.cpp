@@ -159,6 +159,8 @@ int main(int argc, char** argv) {
         lateness = std::make_unique<TickLatenessReporter>();
 
     tallyclock::Application::Config config;
+    config.notifications = true;
+    config.watchSleep = true;
     config.registerSpeech = [](tallyclock::SpeechEngine& engine,
                                const tallyclock::AppOptions& options) {
         // A voice alarm waits for its engine as long as an alarm may fire late;

@@ -3,6 +3,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,7 +58,9 @@ class Profile {
 // The real program on a profile and a fake clock, sound into a recorder and
 // commands recorded instead of run.
 struct Program {
-    explicit Program(Profile& profile, Instant start = 1'700'000'000) : clock(start) {
+    explicit Program(Profile& profile, Instant start = 1'700'000'000,
+                     const std::function<void(Application::Config&)>& adjust = {})
+        : clock(start) {
         Application::Config config;
         config.profilePath = profile.path();
         config.clock = &clock;
@@ -65,6 +68,8 @@ struct Program {
         config.outputs.runCommand = [this](const std::string& text) { commands.push_back(text); };
         config.outputs.shellOpen = [this](const std::string& text) { opened.push_back(text); };
         config.deferSpeech = false;
+        if (adjust)
+            adjust(config);
         app = std::make_unique<Application>(std::move(config));
         initialised = app->initialise();
     }

@@ -17,7 +17,7 @@ SKIP_CODE = 77  # CTest's SKIP_RETURN_CODE for these tests
 
 # The tray menu's commands, in menu order (separators are skipped by the
 # arrow keys). Entries with a second step live in the "設定" submenu.
-TRAY_ITEMS = ["全Start", "全PAUSE", "ﾀｲﾏｰ設定", "最前面", "音声", "ｻｲｽﾞ変更", "設定",
+TRAY_ITEMS = ["全Start", "全PAUSE", "ﾀｲﾏｰ設定", "最前面", "音声", "通知", "ｻｲｽﾞ変更", "設定",
               "ｵﾝﾗｲﾝﾍﾙﾌﾟ", "About", "終了"]
 TRAY_SUBMENU = {"全般": 0, "SAPI": 1}
 

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/AlarmNotices.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+
+#include "core/CommandIds.h"
+#include "core/MainFrame.h"
+#include "core/TimerPanel.h"
+#include "desktop/DesktopNotifications.h"
+#include "engine/TimerRow.h"
+#include "settings/AppOptions.h"
+
+namespace tallyclock {
+
+namespace {
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The display texts end in a space or start with the sign's space.
+QString shown(std::string_view text) {
+    return fromUtf8(text).trimmed();
+}
+
+}  // namespace
+
+AlarmNotices::AlarmNotices(MainFrame& frame, DesktopNotifications& notifications)
+    : QObject(&frame), frame_(frame), notifications_(notifications) {
+    connect(&notifications_, &DesktopNotifications::actionInvoked, this, &AlarmNotices::onAction);
+    connect(&frame_, &MainFrame::commandCarriedOut, this, [this] { withdrawStopped(); });
+}
+
+QString AlarmNotices::alarmBody(const AppOptions& options, const AlarmEntry& alarm,
+                                std::string_view displayText) {
+    const std::string_view text = alarm.text;
+    QString what;
+    switch (alarm.kind) {
+        case kAlarmVoice:
+            what = shown(composeVoiceText(text, displayText, options));
+            break;
+        case kAlarmSystemSound: {
+            // "ビープ音/.Default": the name before the alias.
+            const std::size_t slash = text.find('/');
+            what = fromUtf8(slash == std::string_view::npos ? text : text.substr(0, slash));
+            break;
+        }
+        case kAlarmSoundFile:
+            what = QFileInfo(fromUtf8(text)).fileName();
+            break;
+        default:
+            what = fromUtf8(text);
+            break;
+    }
+    return shown(displayText) + QLatin1Char('\n') + what;
+}
+
+QString AlarmNotices::missedSummary(GapKind kind) {
+    switch (kind) {
+        case GapKind::Suspend:
+            return QStringLiteral("スリープ中に過ぎたアラーム");
+        case GapKind::ClockChange:
+            return QStringLiteral("時刻の変更で過ぎたアラーム");
+        default:
+            return QStringLiteral("処理の遅れで過ぎたアラーム");
+    }
+}
+
+QString AlarmNotices::missedBody(const MissedAlarms& missed) {
+    QStringList lines;
+    for (const std::string& time : missed.shown)
+        lines << shown(time);
+    if (missed.total > missed.shown.size())
+        lines << QStringLiteral("ほか%1件").arg(missed.total - missed.shown.size());
+    if (missed.firedLate)
+        lines << QStringLiteral("最後のアラームは遅れて鳴らしました");
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString AlarmNotices::settingName(int row) const {
+    return frame_.panel()->combo(row)->currentText();
+}
+
+void AlarmNotices::alarmFired(int row, const AlarmEntry& alarm, std::string_view displayText) {
+    const AppOptions& options = frame_.services().options;
+    if (!options.notify || frame_.isActiveWindow() || alarm.text.empty())
+        return;
+    switch (alarm.kind) {
+        case kAlarmVoice:
+        case kAlarmSystemSound:
+        case kAlarmSoundFile:
+        case kAlarmCommand:
+            break;
+        default:
+            return;  // an alarm that does nothing shows nothing
+    }
+    notifications_.show(row, settingName(row), alarmBody(options, alarm, displayText));
+}
+
+void AlarmNotices::alarmsMissed(int row, const MissedAlarms& missed) {
+    if (!frame_.services().options.notify || missed.total == 0)
+        return;
+    notifications_.show(row, missedSummary(missed.kind),
+                        settingName(row) + QLatin1Char('\n') + missedBody(missed));
+}
+
+void AlarmNotices::withdrawStopped() {
+    for (int row = 0; row < command::kRowCount; ++row) {
+        if (!frame_.services().rows[static_cast<std::size_t>(row)]->isRunning() &&
+            notifications_.shown(row))
+            notifications_.withdraw(row);
+    }
+}
+
+void AlarmNotices::onAction(int row, const QString& action) {
+    if (action == QLatin1String(DesktopNotifications::kStopSoundAction)) {
+        frame_.dispatchCommand(command::kStopSound);
+    } else if (action == QLatin1String(DesktopNotifications::kStopRowAction)) {
+        // Stops that row only; the toggle would start a stopped one.
+        if (frame_.services().rows[static_cast<std::size_t>(row)]->isRunning())
+            frame_.dispatchCommand(command::kStartStopToggle + row);
+    } else if (action == QLatin1String(DesktopNotifications::kDefaultAction)) {
+        frame_.showNormal();
+        frame_.raise();
+        frame_.activateWindow();
+    }
+}
+
+}  // namespace tallyclock

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <string_view>
+
+#include "engine/AlarmActions.h"
+
+namespace tallyclock {
+
+struct AppOptions;
+class DesktopNotifications;
+class MainFrame;
+
+// What the desktop notifications say about the rows: an alarm that fired
+// while the main window was not the active window, and the alarms a gap
+// passed. One notification per row at a time; it goes when the row stops.
+// Its buttons and its default action go through the main window's commands.
+class AlarmNotices : public QObject {
+    Q_OBJECT
+  public:
+    AlarmNotices(MainFrame& frame, DesktopNotifications& notifications);
+
+    void alarmFired(int row, const AlarmEntry& alarm, std::string_view displayText);
+    void alarmsMissed(int row, const MissedAlarms& missed);
+    // Withdraws the notifications of the rows that no longer run.
+    void withdrawStopped();
+
+    // The texts, for the notifications and their tests.
+    static QString alarmBody(const AppOptions& options, const AlarmEntry& alarm,
+                             std::string_view displayText);
+    static QString missedSummary(GapKind kind);
+    static QString missedBody(const MissedAlarms& missed);
+
+  private:
+    void onAction(int row, const QString& action);
+    QString settingName(int row) const;
+
+    MainFrame& frame_;
+    DesktopNotifications& notifications_;
+};
+
+// A row's alarm handler: the alarm actions, then its notice.
+class RowAlarms final : public AlarmHandler {
+  public:
+    RowAlarms(int row, AlarmHandler& actions) : row_(row), actions_(actions) {}
+    void setNotices(AlarmNotices* notices) { notices_ = notices; }
+
+    void fireAlarm(const AlarmEntry& alarm, std::string_view displayText) override {
+        actions_.fireAlarm(alarm, displayText);
+        if (notices_)
+            notices_->alarmFired(row_, alarm, displayText);
+    }
+    void reportMissed(int row, const MissedAlarms& missed) override {
+        actions_.reportMissed(row, missed);
+        if (notices_)
+            notices_->alarmsMissed(row_, missed);
+    }
+
+  private:
+    int row_;
+    AlarmHandler& actions_;
+    AlarmNotices* notices_ = nullptr;
+};
+
+}  // namespace tallyclock

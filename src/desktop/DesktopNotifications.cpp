@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DesktopNotifications.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QStringList>
+#include <QVariantMap>
+
+#include "AppIdentity.h"
+
+namespace tallyclock {
+
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+
+QDBusMessage call(const QString& method) {
+    return QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+}
+
+}  // namespace
+
+DesktopNotifications::DesktopNotifications(const QDBusConnection& bus, QObject* parent)
+    : QObject(parent), bus_(bus) {
+    if (!bus_.isConnected())
+        return;
+    bus_.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+                 SLOT(onActionInvoked(uint, QString)));
+    bus_.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+                 SLOT(onClosed(uint, uint)));
+    // Texts go out escaped only to a service that reads markup in them.
+    auto* watcher =
+        new QDBusPendingCallWatcher(bus_.asyncCall(call(QStringLiteral("GetCapabilities"))), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        QDBusPendingReply<QStringList> reply = *w;
+        if (reply.isValid())
+            markup_ = reply.value().contains(QStringLiteral("body-markup"));
+        w->deleteLater();
+    });
+}
+
+DesktopNotifications::~DesktopNotifications() = default;
+
+void DesktopNotifications::show(int key, const QString& summary, const QString& body) {
+    if (!bus_.isConnected())
+        return;
+    Slot& slot = slots_[key];
+    const Notice notice{summary, body};
+    slot.withdrawn = false;
+    if (slot.waiting) {
+        // The id to replace is not known yet: this one follows the answer.
+        slot.next = notice;
+        return;
+    }
+    send(key, notice);
+}
+
+void DesktopNotifications::send(int key, const Notice& notice) {
+    Slot& slot = slots_[key];
+    QDBusMessage message = call(QStringLiteral("Notify"));
+    const QString appId = QString::fromUtf8(kAppId);
+    const QStringList actions = {
+        QString::fromLatin1(kDefaultAction),   QString::fromUtf8(kAppName),
+        QString::fromLatin1(kStopSoundAction), QStringLiteral("♪Stop"),
+        QString::fromLatin1(kStopRowAction),   QStringLiteral("STOP"),
+    };
+    const QVariantMap hints = {{QStringLiteral("desktop-entry"), appId}};
+    message << QString::fromUtf8(kAppName) << slot.id << appId << notice.summary
+            << (markup_ ? notice.body.toHtmlEscaped() : notice.body) << actions << hints
+            << static_cast<int>(-1);
+    slot.waiting = true;
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, key](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                QDBusPendingReply<uint> reply = *w;
+                Slot& s = slots_[key];
+                s.waiting = false;
+                if (reply.isValid())
+                    s.id = reply.value();
+                if (s.next) {
+                    const Notice next = *s.next;
+                    s.next.reset();
+                    send(key, next);
+                } else if (s.withdrawn) {
+                    s.withdrawn = false;
+                    withdraw(key);
+                }
+            });
+}
+
+void DesktopNotifications::withdraw(int key) {
+    auto found = slots_.find(key);
+    if (found == slots_.end())
+        return;
+    Slot& slot = found->second;
+    slot.next.reset();
+    if (slot.waiting) {
+        slot.withdrawn = true;
+        return;
+    }
+    if (slot.id == 0)
+        return;
+    QDBusMessage message = call(QStringLiteral("CloseNotification"));
+    message << slot.id;
+    slot.id = 0;
+    bus_.asyncCall(message);
+}
+
+bool DesktopNotifications::shown(int key) const {
+    auto found = slots_.find(key);
+    return found != slots_.end() &&
+           (found->second.id != 0 || (found->second.waiting && !found->second.withdrawn));
+}
+
+std::optional<int> DesktopNotifications::keyOf(uint id) const {
+    if (id == 0)
+        return std::nullopt;
+    for (const auto& [key, slot] : slots_)
+        if (slot.id == id)
+            return key;
+    return std::nullopt;
+}
+
+void DesktopNotifications::onActionInvoked(uint id, const QString& action) {
+    if (std::optional<int> key = keyOf(id))
+        emit actionInvoked(*key, action);
+}
+
+void DesktopNotifications::onClosed(uint id, uint /*reason*/) {
+    if (std::optional<int> key = keyOf(id))
+        slots_[*key].id = 0;
+}
+
+}  // namespace tallyclock

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <map>
+#include <optional>
+
+namespace tallyclock {
+
+// Notifications through the desktop's notification service
+// (org.freedesktop.Notifications on the session bus). Each notification has
+// a key; a new one with the same key replaces the one shown, so there is at
+// most one per key. Nothing here waits for the service: calls go out and the
+// answers come back through the event loop. Without a service (or a bus)
+// nothing is shown and nothing is said.
+class DesktopNotifications : public QObject {
+    Q_OBJECT
+  public:
+    // The actions every notification offers: the default action (a click on
+    // the notification) and two buttons.
+    static constexpr const char* kDefaultAction = "default";
+    static constexpr const char* kStopSoundAction = "stop-sound";
+    static constexpr const char* kStopRowAction = "stop-row";
+
+    explicit DesktopNotifications(const QDBusConnection& bus, QObject* parent = nullptr);
+    ~DesktopNotifications() override;
+
+    void show(int key, const QString& summary, const QString& body);
+    // Closes the key's notification, if one is shown.
+    void withdraw(int key);
+    bool shown(int key) const;
+
+  signals:
+    void actionInvoked(int key, const QString& action);
+
+  private slots:
+    void onActionInvoked(uint id, const QString& action);
+    void onClosed(uint id, uint reason);
+
+  private:
+    struct Notice {
+        QString summary;
+        QString body;
+    };
+    struct Slot {
+        uint id = 0;                 // the service's id of the one shown; 0 none
+        bool waiting = false;        // a Notify call has not been answered yet
+        std::optional<Notice> next;  // to show once it is answered
+        bool withdrawn = false;      // withdrawn while the call was unanswered
+    };
+    void send(int key, const Notice& notice);
+    std::optional<int> keyOf(uint id) const;
+
+    QDBusConnection bus_;
+    std::map<int, Slot> slots_;
+    bool markup_ = false;  // the service reads markup in the body
+};
+
+}  // namespace tallyclock
