@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStringListModel>
 
 #include "core/CommandIds.h"
 #include "settings/AppOptions.h"
@@ -38,12 +39,12 @@ TimerPanel::TimerPanel(const SettingsStore& store, const AppOptions& options, QW
     : QWidget(parent), options_(options) {
     setFont(dialogFont());
     const DialogUnits units = DialogUnits::of(font());
-    const QString noSetting = QString::fromUtf8(kNoSetting);
+    names_ = makeSettingNameModel(readSettingNames(store), this);
     for (int i = 0; i < command::kRowCount; ++i) {
         const auto row = static_cast<std::size_t>(i);
         auto* combo = new QComboBox(this);
         combo->setObjectName(QStringLiteral("settingList%1").arg(i));
-        combo->addItem(noSetting);
+        combo->setModel(names_);
         combo->setCurrentIndex(0);
         // A list disabled while its row runs stays white.
         QPalette palette = combo->palette();
@@ -74,14 +75,6 @@ TimerPanel::TimerPanel(const SettingsStore& store, const AppOptions& options, QW
     }
     templateCombo_ = combos_[0]->geometry();
     templateButton_ = buttons_[0]->geometry();
-
-    for (const std::string& name : readSettingNames(store)) {
-        const QString text = QString::fromStdString(name);
-        if (combos_[0]->findText(text, Qt::MatchFixedString) >= 0)
-            continue;
-        for (QComboBox* combo : combos_)
-            combo->addItem(text);
-    }
 }
 
 void TimerPanel::setDisplayColours(int row, bool overtime) {

@@ -6,10 +6,12 @@
 #include <array>
 
 #include "desktop/DialogUnits.h"
+#include "desktop/SettingNameList.h"
 
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QStringListModel;
 
 namespace tallyclock {
 
@@ -21,16 +23,18 @@ class SettingsStore;
 class TimerPanel : public QWidget {
     Q_OBJECT
   public:
-    static constexpr const char* kNoSetting = "---";
+    static constexpr const char* kNoSetting = kNoSettingName;
     static constexpr const char* kMeasureText = "pm 00：00：00";
 
-    // Fills the lists from the store's list of names. The appearance pass is
+    // Fills the lists (one model they share) from the store's list of names. The appearance pass is
     // left to the caller (it needs the options).
     TimerPanel(const SettingsStore& store, const AppOptions& options, QWidget* parent = nullptr);
 
     QComboBox* combo(int row) const { return combos_[static_cast<std::size_t>(row)]; }
     QLabel* display(int row) const { return displays_[static_cast<std::size_t>(row)]; }
     QPushButton* button(int row) const { return buttons_[static_cast<std::size_t>(row)]; }
+    // The names the three lists share.
+    QStringListModel* names() const { return names_; }
 
     // Sizes from the template, before any appearance pass.
     int templateComboWidth() const { return templateCombo_.width(); }
@@ -60,6 +64,7 @@ class TimerPanel : public QWidget {
 
   private:
     const AppOptions& options_;
+    QStringListModel* names_ = nullptr;
     std::array<QComboBox*, 3> combos_{};
     std::array<QLabel*, 3> displays_{};
     std::array<QPushButton*, 3> buttons_{};

@@ -26,6 +26,7 @@
 
 #include "desktop/DialogUnits.h"
 #include "desktop/MessageBox.h"
+#include "desktop/SettingNameList.h"
 #include "desktop/TypingLimit.h"
 #include "desktop/UpDown.h"
 #include "editor/AlarmListModel.h"
@@ -57,7 +58,7 @@ const char* const kTestOff = "♪Off";
 const char* const kUnitSeconds = "秒";
 const char* const kUnitMinutes = "分";
 const char* const kPlaceholderText = "{%N}";
-const char* const kNoSetting = "---";
+const char* const kNoSetting = kNoSettingName;
 // Room of an alarm's time text taken from the time picker, in characters.
 constexpr qsizetype kTimeTextRoom = 63;
 // The alarms' stop timer for a test loop: longer than any test runs.
@@ -446,8 +447,11 @@ void TimerSettingsDialog::connectControls() {
 
 void TimerSettingsDialog::setUpGeneralMode() {
     if (QComboBox* names = context_.panelLists[0]) {
+        QStringList items;
+        items.reserve(names->count());
         for (int i = 1; i < names->count(); ++i)
-            nameCombo_->addItem(names->itemText(i));
+            items << names->itemText(i);
+        nameCombo_->addItems(items);
     }
     nameCombo_->setCurrentIndex(-1);
     nameCombo_->clearEditText();
@@ -920,16 +924,14 @@ void TimerSettingsDialog::publishNames() {
         names.push_back(std::move(name));
     }
     writeSettingNames(context_.store, names);
-    for (QComboBox* list : context_.panelLists) {
-        if (list == nullptr)
-            continue;
-        const QString remembered = leftChars(list->currentText(), kSettingNameRoom);
-        list->clear();
-        list->addItem(q(kNoSetting));
-        for (const std::string& name : names)
-            list->addItem(q(name));
-        list->setCurrentIndex(std::max(0, findIgnoringCase(list, remembered)));
-    }
+    std::array<QString, 3> remembered;
+    for (std::size_t i = 0; i < remembered.size(); ++i)
+        if (const QComboBox* list = context_.panelLists[i])
+            remembered[i] = leftChars(list->currentText(), kSettingNameRoom);
+    setSettingNames(context_.panelLists, names);
+    for (std::size_t i = 0; i < remembered.size(); ++i)
+        if (QComboBox* list = context_.panelLists[i])
+            list->setCurrentIndex(std::max(0, findIgnoringCase(list, remembered[i])));
 }
 
 // ---- The alarm test

@@ -576,6 +576,8 @@ class MainWindowTest : public QObject {
                 items << combo->itemText(n);
             QCOMPARE(items, (QStringList{"---", "A", "B", "Tea"}));
             QCOMPARE(combo->currentIndex(), 0);
+            // One list of names for the three rows, not three copies.
+            QCOMPARE(combo->model(), program.frame().panel()->combo(0)->model());
         }
     }
 

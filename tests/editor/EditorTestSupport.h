@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QStringListModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +20,7 @@
 
 #include "core/DesktopAlarmOutputs.h"
 #include "desktop/MessageBox.h"
+#include "desktop/SettingNameList.h"
 #include "editor/TimerSettingsDialog.h"
 #include "engine/AlarmActions.h"
 #include "platform/SoundRecorder.h"
@@ -59,11 +61,11 @@ class EditorFixture {
         SpeechSettings voice;
         voice.engineKind = kEngineSapi5;
         speech.setEngineKind(speech.create(voice));
+        // The panel's three lists share one model of the names.
+        nameModel.reset(makeSettingNameModel(readSettingNames(*store), nullptr));
         for (auto& list : lists) {
             list = std::make_unique<QComboBox>();
-            list->addItem(QStringLiteral("---"));
-            for (const std::string& name : readSettingNames(*store))
-                list->addItem(QString::fromStdString(name));
+            list->setModel(nameModel.get());
             list->setCurrentIndex(0);
         }
     }
@@ -106,6 +108,7 @@ class EditorFixture {
     std::vector<std::string> spoken;
     SpeechEngine speech;
     DesktopAlarmOutputs outputs{speech, {&recorder, {}, {}}};
+    std::unique_ptr<QStringListModel> nameModel;
     std::array<std::unique_ptr<QComboBox>, 3> lists;
     QTime clock{14, 5, 9};
 
