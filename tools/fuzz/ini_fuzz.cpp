@@ -127,11 +127,11 @@ void checkStore(std::string_view file, FuzzedDataProvider& input) {
         std::vector<AlarmEntry> sorted = setting.alarms;
         for (std::size_t i = 0; i < sorted.size(); ++i)
             sorted[i].loopSeconds = static_cast<std::int32_t>(i);
-        sortAlarms(sorted, setting.type);
+        sortAlarms(sorted, setting.displayKind);
         for (std::size_t i = 1; i < sorted.size(); ++i) {
             const AlarmEntry& a = sorted[i - 1];
             const AlarmEntry& b = sorted[i];
-            check(setting.type == Remaining ? a.time >= b.time : a.time <= b.time);
+            check(setting.displayKind == Remaining ? a.time >= b.time : a.time <= b.time);
             check(a.time != b.time || a.loopSeconds < b.loopSeconds);
         }
     }
