@@ -4,8 +4,9 @@
 # that are missing, configures and builds, then starts the program (run) or
 # runs every test (test).
 #   bash tools/setup.sh run     install, build, start Tallyclock
-#   bash tools/setup.sh test    install, check the C++ formatting, build with warnings as
-#                               errors, run all tests, also in the sanitizer build
+#   bash tools/setup.sh test    install, check the C++ formatting and that every text has
+#                               its English, build with warnings as errors, run all tests,
+#                               also in the sanitizer build
 #   bash tools/setup.sh build   install and build only
 #   bash tools/setup.sh package install, build for /usr, make the Debian package
 set -euo pipefail
@@ -22,6 +23,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # user interface
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n
+  # translations: lupdate and lrelease, and their CMake functions
+  qt6-l10n-tools qt6-tools-dev
   fonts-ipafont-gothic xvfb xauth xdg-utils
   # Wayland: the platform plugin, and a headless compositor and X tools for the session tests
   qt6-wayland weston xdotool x11-utils
@@ -88,6 +91,7 @@ case "$mode" in
     ;;
   test)
     check_format
+    bash "$top/tools/check-translations.sh"
     configure_and_build -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
     build_sanitized
     ctest --test-dir "$build" --output-on-failure -j "$jobs"

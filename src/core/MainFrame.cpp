@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QMenu>
@@ -165,12 +166,15 @@ void MainFrame::appendStartupItems(bool resident) {
     QMenu* first = mainMenu_.popup(0);
     if (resident) {
         appendMenuItem(mainMenu_, first, MenuItemType::Command, command::kClose,
-                       QStringLiteral("閉じる(&C)"), nullptr, -1, kMenuStateNone);
+                       QCoreApplication::translate("Menu", "閉じる(&C)"), nullptr, -1,
+                       kMenuStateNone);
     } else {
         appendMenuItem(mainMenu_, first, MenuItemType::Command, command::kToTray,
-                       QStringLiteral("ﾀｽｸﾄﾚｲへ(&C)"), nullptr, -1, kMenuStateNone);
+                       QCoreApplication::translate("Menu", "ﾀｽｸﾄﾚｲへ(&C)"), nullptr, -1,
+                       kMenuStateNone);
         appendMenuItem(mainMenu_, first, MenuItemType::Command, command::kExit,
-                       QStringLiteral("終了(&X)"), nullptr, -1, kMenuStateNone);
+                       QCoreApplication::translate("Menu", "終了(&X)"), nullptr, -1,
+                       kMenuStateNone);
     }
 }
 
@@ -263,17 +267,23 @@ void MainFrame::updateAllRowsLabels(bool startLabels, bool pauseLabels) {
     const bool pausable = anyRowPausable();
     auto relabel = [](MenuSet& menus, int id, const char* text) {
         if (QAction* action = menus.action(id))
-            action->setText(QString::fromUtf8(text));
+            action->setText(QCoreApplication::translate("Menu", text));
     };
     if (startLabels) {
         relabel(mainMenu_, command::kAllStartStop,
-                running ? "全STOP(&S)\tCtrl+S" : "全Start(&S)\tCtrl+S");
-        relabel(trayMenu_, command::kAllStartStop, running ? "全STOP" : "全Start");
+                running ? QT_TRANSLATE_NOOP("Menu", "全STOP(&S)\tCtrl+S")
+                        : QT_TRANSLATE_NOOP("Menu", "全Start(&S)\tCtrl+S"));
+        relabel(
+            trayMenu_, command::kAllStartStop,
+            running ? QT_TRANSLATE_NOOP("Menu", "全STOP") : QT_TRANSLATE_NOOP("Menu", "全Start"));
     }
     if (pauseLabels) {
         relabel(mainMenu_, command::kAllPauseRestart,
-                pausable ? "全PAUSE(&P)\tCtrl+P" : "全Restart(&P)\tCtrl+P");
-        relabel(trayMenu_, command::kAllPauseRestart, pausable ? "全PAUSE" : "全Restart");
+                pausable ? QT_TRANSLATE_NOOP("Menu", "全PAUSE(&P)\tCtrl+P")
+                         : QT_TRANSLATE_NOOP("Menu", "全Restart(&P)\tCtrl+P"));
+        relabel(trayMenu_, command::kAllPauseRestart,
+                pausable ? QT_TRANSLATE_NOOP("Menu", "全PAUSE")
+                         : QT_TRANSLATE_NOOP("Menu", "全Restart"));
     }
 }
 
@@ -290,9 +300,11 @@ void MainFrame::onSelectionChanged(int row) {
     QComboBox* combo = panel_->combo(row);
     const int id = command::kSettingCheck + row;
     if (combo->currentIndex() > 0)
-        setMenuItem(id, combo->currentText() + QStringLiteral("/設定確認(&T)"), true);
+        setMenuItem(
+            id, QCoreApplication::translate("Menu", "%1/設定確認(&T)").arg(combo->currentText()),
+            true);
     else
-        setMenuItem(id, QStringLiteral("設定確認(&T)"), false);
+        setMenuItem(id, QCoreApplication::translate("Menu", "設定確認(&T)"), false);
 }
 
 void MainFrame::popUpRowMenu(int row, const QPoint& globalPos) {

@@ -2,6 +2,7 @@
 #include "core/Menus.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -18,69 +19,73 @@ constexpr int kGrayed = kMenuStateGrayed;
 
 // "MAINMENU"; the items appended at start-up come after the last separator.
 constexpr MenuTableEntry kMainMenu[] = {
-    {T::Popup, 0, "設定等(&O)", 0},
-    {T::Command, kAllStartStop, "全Start(&S)\tCtrl+S", 0},
-    {T::Command, kAllPauseRestart, "全PAUSE(&P)\tCtrl+P", 0},
+    {T::Popup, 0, QT_TRANSLATE_NOOP("Menu", "設定等(&O)"), 0},
+    {T::Command, kAllStartStop, QT_TRANSLATE_NOOP("Menu", "全Start(&S)\tCtrl+S"), 0},
+    {T::Command, kAllPauseRestart, QT_TRANSLATE_NOOP("Menu", "全PAUSE(&P)\tCtrl+P"), 0},
     {T::Separator, 0, nullptr, 0},
-    {T::Command, kSettingsEditor, "ﾀｲﾏｰ設定(&T)\tCtrl+T", 0},
-    {T::Command, kTopmost, "最前面(&F)", kChecked},
-    {T::Command, kSoundSwitch, "音声(&V)", kChecked},
-    {T::Command, kNotifySwitch, "通知(&N)", kChecked},
-    {T::Command, kCompactWindow, "ｻｲｽﾞ変更(&Z)", 0},
-    {T::Popup, 0, "設定(&O)", 0},
-    {T::Command, kOptions, "全般(&B)", 0},
-    {T::Command, kSpeech, "SAPI(&S)", 0},
+    {T::Command, kSettingsEditor, QT_TRANSLATE_NOOP("Menu", "ﾀｲﾏｰ設定(&T)\tCtrl+T"), 0},
+    {T::Command, kTopmost, QT_TRANSLATE_NOOP("Menu", "最前面(&F)"), kChecked},
+    {T::Command, kSoundSwitch, QT_TRANSLATE_NOOP("Menu", "音声(&V)"), kChecked},
+    {T::Command, kNotifySwitch, QT_TRANSLATE_NOOP("Menu", "通知(&N)"), kChecked},
+    {T::Command, kCompactWindow, QT_TRANSLATE_NOOP("Menu", "ｻｲｽﾞ変更(&Z)"), 0},
+    {T::Popup, 0, QT_TRANSLATE_NOOP("Menu", "設定(&O)"), 0},
+    {T::Command, kOptions, QT_TRANSLATE_NOOP("Menu", "全般(&B)"), 0},
+    {T::Command, kSpeech, QT_TRANSLATE_NOOP("Menu", "SAPI(&S)"), 0},
     {T::Popup, 0, nullptr, 0},
     {T::Separator, 0, nullptr, 0},
-    {T::Command, kHelp, "ｵﾝﾗｲﾝﾍﾙﾌﾟ(&H)", 0},
-    {T::Command, kAbout, "About(&A)", 0},
+    {T::Command, kHelp, QT_TRANSLATE_NOOP("Menu", "ｵﾝﾗｲﾝﾍﾙﾌﾟ(&H)"), 0},
+    {T::Command, kAbout, QT_TRANSLATE_NOOP("Menu", "About(&A)"), 0},
     {T::Separator, 0, nullptr, 0},
     {T::Popup, 0, nullptr, 0},
     {T::Popup, 0, "(&1)", 0},
-    {T::Command, kStartStopToggle, "Start(&S)", 0},
-    {T::Command, kPauseToggle, "PAUSE(&P)", kGrayed},
+    {T::Command, kStartStopToggle, QT_TRANSLATE_NOOP("Menu", "Start(&S)"), 0},
+    {T::Command, kPauseToggle, QT_TRANSLATE_NOOP("Menu", "PAUSE(&P)"), kGrayed},
     {T::Separator, 0, nullptr, 0},
-    {T::Command, kSettingCheck, "設定確認(&T)", kGrayed},
+    {T::Command, kSettingCheck, QT_TRANSLATE_NOOP("Menu", "設定確認(&T)"), kGrayed},
     {T::Popup, 0, nullptr, 0},
     {T::Popup, 0, "(&2)", 0},
-    {T::Command, kStartStopToggle + 1, "Start(&S)\tCtrl+S", 0},
-    {T::Command, kPauseToggle + 1, "PAUSE(&P)\tCtrl+P", kGrayed},
+    {T::Command, kStartStopToggle + 1, QT_TRANSLATE_NOOP("Menu", "Start(&S)\tCtrl+S"), 0},
+    {T::Command, kPauseToggle + 1, QT_TRANSLATE_NOOP("Menu", "PAUSE(&P)\tCtrl+P"), kGrayed},
     {T::Separator, 0, nullptr, 0},
-    {T::Command, kSettingCheck + 1, "設定確認(&T)", kGrayed},
+    {T::Command, kSettingCheck + 1, QT_TRANSLATE_NOOP("Menu", "設定確認(&T)"), kGrayed},
     {T::Popup, 0, nullptr, 0},
     {T::Popup, 0, "(&3)", 0},
-    {T::Command, kStartStopToggle + 2, "Start(&S)\tCtrl+S", 0},
-    {T::Command, kPauseToggle + 2, "PAUSE(&P)\tCtrl+P", kGrayed},
+    {T::Command, kStartStopToggle + 2, QT_TRANSLATE_NOOP("Menu", "Start(&S)\tCtrl+S"), 0},
+    {T::Command, kPauseToggle + 2, QT_TRANSLATE_NOOP("Menu", "PAUSE(&P)\tCtrl+P"), kGrayed},
     {T::Separator, 0, nullptr, 0},
-    {T::Command, kSettingCheck + 2, "設定確認(&T)", kGrayed},
+    {T::Command, kSettingCheck + 2, QT_TRANSLATE_NOOP("Menu", "設定確認(&T)"), kGrayed},
     {T::Popup, 0, nullptr, 0},
-    {T::Command, kStopSound, "♪Stop", 0},
+    {T::Command, kStopSound, QT_TRANSLATE_NOOP("Menu", "♪Stop"), 0},
     {T::Popup, 0, nullptr, 0},  // end of the bar
 };
 
 // "SUBMENU": the tray's popup "TRAY".
 constexpr MenuTableEntry kTrayMenu[] = {
-    {T::Popup, 0, "TRAY", 0},
-    {T::Command, kAllStartStop, "全Start", 0},
-    {T::Command, kAllPauseRestart, "全PAUSE", 0},
+    {T::Popup, 0, QT_TRANSLATE_NOOP("Menu", "TRAY"), 0},
+    {T::Command, kAllStartStop, QT_TRANSLATE_NOOP("Menu", "全Start"), 0},
+    {T::Command, kAllPauseRestart, QT_TRANSLATE_NOOP("Menu", "全PAUSE"), 0},
     {T::Separator, 0, nullptr, 0},
-    {T::Command, kSettingsEditor, "ﾀｲﾏｰ設定", 0},
-    {T::Command, kTopmost, "最前面", kChecked},
-    {T::Command, kSoundSwitch, "音声", kChecked},
-    {T::Command, kNotifySwitch, "通知", kChecked},
-    {T::Command, kCompactWindow, "ｻｲｽﾞ変更", 0},
-    {T::Popup, 0, "設定", 0},
-    {T::Command, kOptions, "全般", 0},
-    {T::Command, kSpeech, "SAPI", 0},
+    {T::Command, kSettingsEditor, QT_TRANSLATE_NOOP("Menu", "ﾀｲﾏｰ設定"), 0},
+    {T::Command, kTopmost, QT_TRANSLATE_NOOP("Menu", "最前面"), kChecked},
+    {T::Command, kSoundSwitch, QT_TRANSLATE_NOOP("Menu", "音声"), kChecked},
+    {T::Command, kNotifySwitch, QT_TRANSLATE_NOOP("Menu", "通知"), kChecked},
+    {T::Command, kCompactWindow, QT_TRANSLATE_NOOP("Menu", "ｻｲｽﾞ変更"), 0},
+    {T::Popup, 0, QT_TRANSLATE_NOOP("Menu", "設定"), 0},
+    {T::Command, kOptions, QT_TRANSLATE_NOOP("Menu", "全般"), 0},
+    {T::Command, kSpeech, QT_TRANSLATE_NOOP("Menu", "SAPI"), 0},
     {T::Popup, 0, nullptr, 0},
     {T::Separator, 0, nullptr, 0},
-    {T::Command, kHelp, "ｵﾝﾗｲﾝﾍﾙﾌﾟ", 0},
-    {T::Command, kAbout, "About", 0},
+    {T::Command, kHelp, QT_TRANSLATE_NOOP("Menu", "ｵﾝﾗｲﾝﾍﾙﾌﾟ"), 0},
+    {T::Command, kAbout, QT_TRANSLATE_NOOP("Menu", "About"), 0},
     {T::Separator, 0, nullptr, 0},
-    {T::Command, kExit, "終了", 0},
+    {T::Command, kExit, QT_TRANSLATE_NOOP("Menu", "終了"), 0},
     {T::Popup, 0, nullptr, 0},
     {T::Popup, 0, nullptr, 0},  // end of the menu
 };
+
+QString menuText(const char* text) {
+    return QCoreApplication::translate("Menu", text);
+}
 
 void applyState(QAction* action, int state) {
     const bool checked = state == kMenuStateChecked;
@@ -112,14 +117,14 @@ const MenuTableEntry* MenuSet::buildInto(QMenu* menu, const MenuTableEntry* entr
                 menu->addSeparator();
                 break;
             case T::Command: {
-                QAction* action = menu->addAction(QString::fromUtf8(entry->text));
+                QAction* action = menu->addAction(menuText(entry->text));
                 action->setData(entry->commandId);
                 applyState(action, entry->state);
                 registerAction(action);
                 break;
             }
             case T::Popup: {
-                QMenu* sub = menu->addMenu(QString::fromUtf8(entry->text));
+                QMenu* sub = menu->addMenu(menuText(entry->text));
                 entry = buildInto(sub, entry + 1);
                 break;
             }
@@ -131,11 +136,11 @@ const MenuTableEntry* MenuSet::buildInto(QMenu* menu, const MenuTableEntry* entr
 void MenuSet::buildMenuBar(QMenuBar* bar, const MenuTableEntry* table) {
     for (const MenuTableEntry* entry = table; !isEnd(*entry); ++entry) {
         if (entry->type == T::Popup) {
-            QMenu* popup = bar->addMenu(QString::fromUtf8(entry->text));
+            QMenu* popup = bar->addMenu(menuText(entry->text));
             popups_.push_back(popup);
             entry = buildInto(popup, entry + 1);
         } else if (entry->type == T::Command) {
-            QAction* action = bar->addAction(QString::fromUtf8(entry->text));
+            QAction* action = bar->addAction(menuText(entry->text));
             action->setData(entry->commandId);
             applyState(action, entry->state);
             registerAction(action);
@@ -153,9 +158,9 @@ void MenuSet::buildPopupMenu(QMenu* root, const MenuTableEntry* table) {
             continue;
         QMenu* popup = root;
         if (!popups_.empty())
-            popup = root->addMenu(QString::fromUtf8(entry->text));
+            popup = root->addMenu(menuText(entry->text));
         else
-            root->setTitle(QString::fromUtf8(entry->text));
+            root->setTitle(menuText(entry->text));
         popups_.push_back(popup);
         entry = buildInto(popup, entry + 1);
     }

@@ -2,6 +2,7 @@
 #include "core/TimerPanel.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
@@ -66,7 +67,7 @@ TimerPanel::TimerPanel(const SettingsStore& store, const AppOptions& options, QW
         display->setGeometry(toPixels(units, kDisplayUnits, i));
         displays_[row] = display;
 
-        auto* button = new QPushButton(QStringLiteral("Start"), this);
+        auto* button = new QPushButton(QCoreApplication::translate("MainWindow", "Start"), this);
         button->setObjectName(QStringLiteral("rowButton%1").arg(i));
         button->setGeometry(toPixels(units, kButtonUnits, i));
         connect(button, &QPushButton::clicked, this,

@@ -2,10 +2,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
@@ -22,6 +19,7 @@
 #include "core/SignalQuitter.h"
 #include "desktop/DesktopIdentity.h"
 #include "desktop/PlatformChoice.h"
+#include "desktop/Translations.h"
 #include "desktop/TrayIcon.h"
 #include "speech/SpeechBackEnds.h"
 
@@ -145,12 +143,9 @@ int main(int argc, char** argv) {
     QApplication app(qtArguments.argc(), qtArguments.argv());
     qInstallMessageHandler(previousHandler);
     app.setQuitOnLastWindowClosed(false);
-    // The program speaks Japanese: the standard buttons of message boxes and
-    // choosers too ("はい", "いいえ", "キャンセル").
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Japanese), "qtbase", "_",
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtTexts);
+    // Japanese, or English for a user whose desktop speaks another language;
+    // the standard buttons of message boxes and choosers follow.
+    tallyclock::installTranslationsFromEnvironment();
     MappedReporter reporter;
     if (hasEnv("TALLYCLOCK_REPORT_MAPPED"))
         app.installEventFilter(&reporter);

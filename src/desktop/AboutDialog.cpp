@@ -2,6 +2,7 @@
 #include "AboutDialog.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QMouseEvent>
@@ -57,7 +58,7 @@ AboutDialog::AboutDialog(QWidget* parent, bool centreOnScreen)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       centreOnScreen_(centreOnScreen) {
     setObjectName(QStringLiteral("ABOUTDLG"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(QCoreApplication::translate("About", "About"));
     setModal(true);
     setFont(dialogFont());
     const DialogUnits units = DialogUnits::of(font());
@@ -81,7 +82,8 @@ AboutDialog::AboutDialog(QWidget* parent, bool centreOnScreen)
     name_->setFont(titleFont);
 
     version_ = staticText(this, units, "aboutVersion", kVersionId, {92, 12, 37, 8});
-    version_->setText(QStringLiteral("Version ") + QString::fromUtf8(kVersion));
+    version_->setText(
+        QCoreApplication::translate("About", "Version %1").arg(QString::fromUtf8(kVersion)));
 
     copyright_ = staticText(this, units, "aboutCopyright", kCopyrightId, {36, 23, 90, 8});
     copyright_->setText(QString::fromUtf8(kCopyrightLine));
@@ -117,7 +119,7 @@ AboutDialog::AboutDialog(QWidget* parent, bool centreOnScreen)
                   version_->x() + version_->width() + margin - (frame->x() + frame->width())});
     frame->resize(frame->width() + extra, frame->height());
 
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_ = new QPushButton(QCoreApplication::translate("About", "OK"), this);
     ok_->setObjectName(QStringLiteral("aboutOk"));
     ok_->setProperty("controlId", kOkId);
     ok_->setGeometry(units.rect(50, 53, 42, 14).translated(extra / 2, 0));

@@ -33,7 +33,8 @@ QString helpTarget() {
 
 void openHelp(QWidget* owner, const QString& target) {
     if (!openTarget(target))
-        showMessage(owner, MessageKind::Exclamation, QString::fromUtf8(kHelpFailedText));
+        showMessage(owner, MessageKind::Exclamation,
+                    QCoreApplication::translate("Dialog", kHelpFailedText));
 }
 
 }  // namespace tallyclock

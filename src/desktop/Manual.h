@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QWidget;
 
@@ -21,6 +22,7 @@ QString helpTarget();
 // in a message box over the owner instead of failing silently.
 void openHelp(QWidget* owner, const QString& target);
 
-inline constexpr const char* kHelpFailedText = "ﾍﾙﾌﾟを開けませんでした。　　";
+inline constexpr const char* kHelpFailedText =
+    QT_TRANSLATE_NOOP("Dialog", "ﾍﾙﾌﾟを開けませんでした。　　");
 
 }  // namespace tallyclock

@@ -2,6 +2,7 @@
 #include "PlatformLimits.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QWidget>
@@ -13,7 +14,8 @@ bool windowPlacementLimited() {
 }
 
 QString placementLimitNote() {
-    return QStringLiteral("Waylandでは使えません（XWaylandで起動すると使えます）");
+    return QCoreApplication::translate("Dialog",
+                                       "Waylandでは使えません（XWaylandで起動すると使えます）");
 }
 
 void markUnavailableHere(QWidget* control) {

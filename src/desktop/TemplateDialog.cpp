@@ -2,6 +2,7 @@
 #include "desktop/TemplateDialog.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QShowEvent>
 
@@ -12,7 +13,7 @@ namespace tallyclock {
 
 namespace {
 
-const char* const kSaveQuestion = "設定を保存しますか？";
+const char* const kSaveQuestion = QT_TRANSLATE_NOOP("Dialog", "設定を保存しますか？");
 
 }  // namespace
 
@@ -40,7 +41,7 @@ void TemplateDialog::keyPressEvent(QKeyEvent* event) {
 void TemplateDialog::closeEvent(QCloseEvent* event) {
     if (!finished_) {
         closeBoxAnswered(closeBox_ == CloseBox::AsksToSave &&
-                         showMessage(this, MessageKind::YesNo, QString::fromUtf8(kSaveQuestion)) ==
+                         showMessage(this, MessageKind::YesNo, QCoreApplication::translate("Dialog", kSaveQuestion)) ==
                              MessageResult::Yes);
         if (!finished_)
             finish();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/AlarmListModel.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <numeric>
 
@@ -62,13 +63,13 @@ QVariant AlarmListModel::headerData(int section, Qt::Orientation orientation, in
         return {};
     switch (section) {
         case TimeColumn:
-            return QStringLiteral("時間");
+            return QCoreApplication::translate("Editor", "時間");
         case KindColumn:
-            return QStringLiteral("種");
+            return QCoreApplication::translate("Editor", "種");
         case TextColumn:
-            return QStringLiteral("ファイル/音声/コマンド");
+            return QCoreApplication::translate("Editor", "ファイル/音声/コマンド");
         case LoopColumn:
-            return QStringLiteral("再生");
+            return QCoreApplication::translate("Editor", "再生");
         default:
             return {};
     }

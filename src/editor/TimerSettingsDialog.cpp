@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontMetrics>
@@ -46,17 +47,19 @@ using namespace editorid;
 
 namespace {
 
-const char* const kCaption = "タイマー設定";
-const char* const kNoMoreNames = "これ以上は登録できません。　　";
-const char* const kEnterName = "設定名を入力または選択してください。　　";
-// Follows the name of the section that cannot hold a setting.
-const char* const kReservedName = "は設定名に使用できません。　　";
-const char* const kConfirmDelete = "この設定を削除しますか？　　";
-const char* const kEnterAlarmText = "ファイル/音声/コマンドを入力してください。　　";
-const char* const kTestOn = "♪On";
-const char* const kTestOff = "♪Off";
-const char* const kUnitSeconds = "秒";
-const char* const kUnitMinutes = "分";
+const char* const kCaption = QT_TRANSLATE_NOOP("Editor", "タイマー設定");
+const char* const kNoMoreNames = QT_TRANSLATE_NOOP("Editor", "これ以上は登録できません。　　");
+const char* const kEnterName =
+    QT_TRANSLATE_NOOP("Editor", "設定名を入力または選択してください。　　");
+// %1 is the name of the section that cannot hold a setting.
+const char* const kReservedName = QT_TRANSLATE_NOOP("Editor", "%1は設定名に使用できません。　　");
+const char* const kConfirmDelete = QT_TRANSLATE_NOOP("Editor", "この設定を削除しますか？　　");
+const char* const kEnterAlarmText =
+    QT_TRANSLATE_NOOP("Editor", "ファイル/音声/コマンドを入力してください。　　");
+const char* const kTestOn = QT_TRANSLATE_NOOP("Editor", "♪On");
+const char* const kTestOff = QT_TRANSLATE_NOOP("Editor", "♪Off");
+const char* const kUnitSeconds = QT_TRANSLATE_NOOP("Editor", "秒");
+const char* const kUnitMinutes = QT_TRANSLATE_NOOP("Editor", "分");
 const char* const kPlaceholderText = "{%N}";
 const char* const kNoSetting = kNoSettingName;
 // Room of an alarm's time text taken from the time picker, in characters.
@@ -66,6 +69,11 @@ constexpr int kLoopWithoutEnd = std::numeric_limits<int>::max();
 
 QString q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The dialog's own texts, in the interface's language.
+QString tx(const char* text) {
+    return QCoreApplication::translate("Editor", text);
 }
 
 std::string utf8(const QString& text) {
@@ -150,17 +158,17 @@ class TimerSettingsDialog::Builder {
         return widget;
     }
     QLabel* label(const char* text, int x, int y, int w, int h) {
-        auto* widget = new QLabel(q(text), &dialog_);
+        auto* widget = new QLabel(tx(text), &dialog_);
         widget->setGeometry(units_.rect(x, y, w, h));
         widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return widget;
     }
     QPushButton* button(int id, const char* name, const char* text, int x, int y, int w, int h) {
-        return place(new QPushButton(q(text), &dialog_), id, name, x, y, w, h);
+        return place(new QPushButton(tx(text), &dialog_), id, name, x, y, w, h);
     }
     QRadioButton* radio(int id, int groupId, const char* name, const char* text, int x, int y,
                         int w, int h) {
-        auto* widget = place(new QRadioButton(q(text), &dialog_), id, name, x, y, w, h);
+        auto* widget = place(new QRadioButton(tx(text), &dialog_), id, name, x, y, w, h);
         QButtonGroup*& group = groups_[groupId];
         if (group == nullptr) {
             group = new QButtonGroup(&dialog_);
@@ -170,7 +178,7 @@ class TimerSettingsDialog::Builder {
         return widget;
     }
     QCheckBox* check(int id, const char* name, const char* text, int x, int y, int w, int h) {
-        return place(new QCheckBox(q(text), &dialog_), id, name, x, y, w, h);
+        return place(new QCheckBox(tx(text), &dialog_), id, name, x, y, w, h);
     }
     QTimeEdit* picker(int id, const char* name, const char* format, int x, int y, int w, int h) {
         auto* widget = new QTimeEdit(&dialog_);
@@ -209,7 +217,7 @@ class TimerSettingsDialog::Builder {
 
 TimerSettingsDialog::TimerSettingsDialog(const TimerSettingsEditorContext& context, int parameter,
                                          QWidget* owner)
-    : TemplateDialog(owner, q(kCaption), CloseBox::Closes),
+    : TemplateDialog(owner, tx(kCaption), CloseBox::Closes),
       context_(context),
       parameter_(parameter) {
     setModal(true);
@@ -243,7 +251,7 @@ QWidget* TimerSettingsDialog::control(int id) const {
 }
 
 void TimerSettingsDialog::buildNameRow(Builder& build) {
-    build.label("設定", 6, 13, 14, 8);
+    build.label(QT_TRANSLATE_NOOP("Editor", "設定"), 6, 13, 14, 8);
     nameCombo_ = build.editableList(kNameCombo, "settingName", 16, 24, 10, 50, 13);
     rowName_ = build.place(new QComboBox(this), kRowName, "rowSettingName", 24, 10, 50, 13);
     QPalette palette = rowName_->palette();
@@ -252,31 +260,37 @@ void TimerSettingsDialog::buildNameRow(Builder& build) {
     palette.setColor(QPalette::Window, Qt::white);
     rowName_->setPalette(palette);
     rowName_->setAutoFillBackground(true);
-    build.label("順序", 82, 13, 14, 8);
+    build.label(QT_TRANSLATE_NOOP("Editor", "順序"), 82, 13, 14, 8);
     build.button(kMoveUp, "moveUp", "↑", 98, 10, 20, 13);
     build.button(kMoveDown, "moveDown", "↓", 120, 10, 20, 13);
-    build.button(kDelete, "deleteSetting", "削除", 200, 10, 40, 14);
-    build.button(kSave, "saveSetting", "更新", 242, 10, 40, 14);
+    build.button(kDelete, "deleteSetting", QT_TRANSLATE_NOOP("Editor", "削除"), 200, 10, 40, 14);
+    build.button(kSave, "saveSetting", QT_TRANSLATE_NOOP("Editor", "更新"), 242, 10, 40, 14);
 }
 
 void TimerSettingsDialog::buildDisplayKind(Builder& build) {
     // One line per kind.
-    build.label("表示種類", 6, 36, 40, 8);
-    build.radio(kKindClock, 1, "kindClock", "時計表示", 12, 46, 40, 13);
-    build.radio(kKindElapsed, 1, "kindElapsed", "経過時間", 12, 64, 40, 13);
-    build.radio(kKindRemaining, 1, "kindRemaining", "残り時間", 12, 82, 40, 13);
-    build.label(" …  時差", 52, 46, 30, 13);
-    build.radio(kClockBehind, 2, "clockBehind", "－", 86, 46, 16, 13);
-    build.radio(kClockAhead, 2, "clockAhead", "＋", 110, 46, 16, 13);
+    build.label(QT_TRANSLATE_NOOP("Editor", "表示種類"), 6, 36, 40, 8);
+    build.radio(kKindClock, 1, "kindClock", QT_TRANSLATE_NOOP("Editor", "時計表示"), 12, 46, 40,
+                13);
+    build.radio(kKindElapsed, 1, "kindElapsed", QT_TRANSLATE_NOOP("Editor", "経過時間"), 12, 64, 40,
+                13);
+    build.radio(kKindRemaining, 1, "kindRemaining", QT_TRANSLATE_NOOP("Editor", "残り時間"), 12, 82,
+                40, 13);
+    build.label(QT_TRANSLATE_NOOP("Editor", " …  時差"), 52, 46, 30, 13);
+    build.radio(kClockBehind, 2, "clockBehind", QT_TRANSLATE_NOOP("Editor", "－"), 86, 46, 16, 13);
+    build.radio(kClockAhead, 2, "clockAhead", QT_TRANSLATE_NOOP("Editor", "＋"), 110, 46, 16, 13);
     clockOffset_ = build.picker(kClockOffset, "clockOffset", "HH'：'mm", 138, 46, 34, 13);
-    amPm_ = build.check(kAmPm, "amPm", " am/pm表示", 200, 46, 50, 14);
-    build.label(" …  開始", 52, 64, 30, 15);
-    build.radio(kElapsedFromStart, 3, "elapsedFromStart", "Start押下時", 86, 64, 60, 14);
+    amPm_ = build.check(kAmPm, "amPm", QT_TRANSLATE_NOOP("Editor", " am/pm表示"), 200, 46, 50, 14);
+    build.label(QT_TRANSLATE_NOOP("Editor", " …  開始"), 52, 64, 30, 15);
+    build.radio(kElapsedFromStart, 3, "elapsedFromStart",
+                QT_TRANSLATE_NOOP("Editor", "Start押下時"), 86, 64, 60, 14);
     build.radio(kElapsedAtTime, 3, "elapsedAtTime", "", 200, 64, 8, 14);
     elapsedStart_ = build.picker(kElapsedStart, "elapsedStart", "HH'：'mm'：'ss", 210, 64, 44, 14);
-    elapsedPast_ = build.check(kElapsedPast, "elapsedPast", "過去", 256, 64, 26, 14);
-    build.label(" …  終了", 52, 82, 30, 13);
-    build.radio(kRemainingFromStart, 4, "remainingFromStart", "Start押下時＋", 86, 82, 50, 13);
+    elapsedPast_ = build.check(kElapsedPast, "elapsedPast", QT_TRANSLATE_NOOP("Editor", "過去"),
+                               256, 64, 26, 14);
+    build.label(QT_TRANSLATE_NOOP("Editor", " …  終了"), 52, 82, 30, 13);
+    build.radio(kRemainingFromStart, 4, "remainingFromStart",
+                QT_TRANSLATE_NOOP("Editor", "Start押下時＋"), 86, 82, 50, 13);
     build.radio(kRemainingAtTime, 4, "remainingAtTime", "", 200, 82, 8, 13);
     const Builder::NumberField duration =
         build.number(kDuration, kDurationSpin, "duration", 5, 0, 86399, 138, 82, 34, 13);
@@ -286,15 +300,19 @@ void TimerSettingsDialog::buildDisplayKind(Builder& build) {
     durationUnit_ = build.button(kDurationUnit, "durationUnit", kUnitSeconds, 173, 82, 12, 13);
     remainingEnd_ = build.picker(kRemainingEnd, "remainingEnd", "HH'：'mm'：'ss", 210, 82, 44, 13);
 
-    build.label("表示形式", 6, 104, 40, 8);
-    build.radio(kFormatHms, 5, "formatHms", "hh：mm：ss", 12, 114, 40, 13);
-    build.radio(kFormatHours, 5, "formatHours", "999 hour (時間)", 65, 114, 60, 13);
-    build.radio(kFormatMinutes, 5, "formatMinutes", "999 min (分)", 138, 114, 60, 13);
-    build.radio(kFormatSeconds, 5, "formatSeconds", "999 sec (秒)", 200, 114, 60, 13);
+    build.label(QT_TRANSLATE_NOOP("Editor", "表示形式"), 6, 104, 40, 8);
+    build.radio(kFormatHms, 5, "formatHms", QT_TRANSLATE_NOOP("Editor", "hh：mm：ss"), 12, 114, 40,
+                13);
+    build.radio(kFormatHours, 5, "formatHours", QT_TRANSLATE_NOOP("Editor", "999 hour (時間)"), 65,
+                114, 60, 13);
+    build.radio(kFormatMinutes, 5, "formatMinutes", QT_TRANSLATE_NOOP("Editor", "999 min (分)"),
+                138, 114, 60, 13);
+    build.radio(kFormatSeconds, 5, "formatSeconds", QT_TRANSLATE_NOOP("Editor", "999 sec (秒)"),
+                200, 114, 60, 13);
 }
 
 void TimerSettingsDialog::buildAlarmList(Builder& build) {
-    build.label("アラーム", 6, 136, 40, 8);
+    build.label(QT_TRANSLATE_NOOP("Editor", "アラーム"), 6, 136, 40, 8);
     alarms_ = new AlarmListModel(this);
     alarmList_ = build.place(new QTableView(this), kAlarmList, "alarmList", 10, 146, 270, 96);
     alarmList_->setModel(alarms_);
@@ -322,39 +340,49 @@ void TimerSettingsDialog::buildAlarmList(Builder& build) {
 }
 
 void TimerSettingsDialog::buildAlarmEditor(Builder& build) {
-    build.label("時間", 16, 252, 20, 13);
+    build.label(QT_TRANSLATE_NOOP("Editor", "時間"), 16, 252, 20, 13);
     alarmTime_ = build.picker(kAlarmTime, "alarmTime", "HH'：'mm'：'ss", 36, 252, 44, 12);
     build.label("(", 90, 252, 4, 13);
     alarmSeconds_ =
         build.number(kAlarmSeconds, kAlarmSecondsSpin, "alarmSeconds", 5, 0, 86399, 94, 252, 36, 12)
             .field;
-    build.label("秒)", 132, 252, 12, 13);
-    build.button(kSortAlarms, "sortAlarms", "ﾘｽﾄ整列", 160, 252, 40, 13);
-    build.label("種類", 16, 268, 20, 10);
-    build.radio(kAlarmKindSound, 6, "alarmSound", "Sound", 36, 268, 30, 10);
-    build.radio(kAlarmKindVoice, 6, "alarmVoice", "Voice", 76, 268, 30, 10);
-    build.radio(kAlarmKindCommand, 6, "alarmCommand", "Command", 116, 268, 40, 10);
-    alarmTextCaption_ = build.label("ﾌｧｲﾙ", 16, 282, 20, 13);
+    build.label(QT_TRANSLATE_NOOP("Editor", "秒)"), 132, 252, 12, 13);
+    build.button(kSortAlarms, "sortAlarms", QT_TRANSLATE_NOOP("Editor", "ﾘｽﾄ整列"), 160, 252, 40,
+                 13);
+    build.label(QT_TRANSLATE_NOOP("Editor", "種類"), 16, 268, 20, 10);
+    build.radio(kAlarmKindSound, 6, "alarmSound", QT_TRANSLATE_NOOP("Editor", "Sound"), 36, 268, 30,
+                10);
+    build.radio(kAlarmKindVoice, 6, "alarmVoice", QT_TRANSLATE_NOOP("Editor", "Voice"), 76, 268, 30,
+                10);
+    build.radio(kAlarmKindCommand, 6, "alarmCommand", QT_TRANSLATE_NOOP("Editor", "Command"), 116,
+                268, 40, 10);
+    alarmTextCaption_ = build.label(QT_TRANSLATE_NOOP("Editor", "ﾌｧｲﾙ"), 16, 282, 20, 13);
     alarmTextCaption_->setObjectName(QStringLiteral("alarmTextCaption"));
     controls_[kAlarmTextCaption] = alarmTextCaption_;
     alarmText_ = build.editableList(kAlarmText, "alarmText", 200, 36, 282, 164, 13);
-    chooseFile_ = build.button(kChooseFile, "chooseFile", "選択", 200, 282, 24, 13);
+    chooseFile_ = build.button(kChooseFile, "chooseFile", QT_TRANSLATE_NOOP("Editor", "選択"), 200,
+                               282, 24, 13);
     placeholder_ = build.button(kPlaceholder, "placeholder", kPlaceholderText, 200, 282, 24, 13);
     placeholder_->hide();
-    build.label("再生", 36, 297, 18, 12);
-    build.radio(kPlayOnce, 7, "playOnce", "1回", 58, 297, 20, 12);
-    build.radio(kPlayLoop, 7, "playLoop", "連続", 88, 297, 25, 12);
+    build.label(QT_TRANSLATE_NOOP("Editor", "再生"), 36, 297, 18, 12);
+    build.radio(kPlayOnce, 7, "playOnce", QT_TRANSLATE_NOOP("Editor", "1回"), 58, 297, 20, 12);
+    build.radio(kPlayLoop, 7, "playLoop", QT_TRANSLATE_NOOP("Editor", "連続"), 88, 297, 25, 12);
     loopSeconds_ =
         build.number(kLoopSeconds, kLoopSpin, "loopSeconds", 4, 0, 9999, 114, 297, 28, 12).field;
-    build.label("秒", 146, 297, 8, 13);
+    build.label(QT_TRANSLATE_NOOP("Editor", "秒"), 146, 297, 8, 13);
     testButton_ = build.button(kTest, "testAlarm", kTestOn, 170, 297, 30, 13);
-    build.button(kDeleteAlarm, "deleteAlarm", "削除", 212, 252, 30, 16);
-    build.button(kRevertAlarm, "revertAlarm", "取消", 244, 252, 30, 16);
-    build.button(kAddAlarm, "addAlarm", "追加", 244, 275, 30, 16);
-    build.button(kUpdateAlarm, "updateAlarm", "更新", 244, 294, 30, 16);
+    build.button(kDeleteAlarm, "deleteAlarm", QT_TRANSLATE_NOOP("Editor", "削除"), 212, 252, 30,
+                 16);
+    build.button(kRevertAlarm, "revertAlarm", QT_TRANSLATE_NOOP("Editor", "取消"), 244, 252, 30,
+                 16);
+    build.button(kAddAlarm, "addAlarm", QT_TRANSLATE_NOOP("Editor", "追加"), 244, 275, 30, 16);
+    build.button(kUpdateAlarm, "updateAlarm", QT_TRANSLATE_NOOP("Editor", "更新"), 244, 294, 30,
+                 16);
 
-    build.button(kSaveAndClose, "saveAndClose", "更新して閉じる", 178, 327, 50, 16);
-    closeButton_ = build.button(kClose, "close", "閉じる", 232, 327, 50, 16);
+    build.button(kSaveAndClose, "saveAndClose", QT_TRANSLATE_NOOP("Editor", "更新して閉じる"), 178,
+                 327, 50, 16);
+    closeButton_ =
+        build.button(kClose, "close", QT_TRANSLATE_NOOP("Editor", "閉じる"), 232, 327, 50, 16);
     closeButton_->setDefault(true);
 }
 
@@ -520,7 +548,7 @@ SettingForm TimerSettingsDialog::readForm() const {
     form.remainingAtTime = checked(kRemainingAtTime);
     form.remainingEnd = remainingEnd_->time();
     form.duration = unsignedNumber(duration_->text());
-    form.durationInMinutes = durationUnit_->text() == q(kUnitMinutes);
+    form.durationInMinutes = durationUnit_->text() == tx(kUnitMinutes);
     form.format = checked(kFormatSeconds)   ? Seconds
                   : checked(kFormatMinutes) ? Minutes
                   : checked(kFormatHours)   ? Hours
@@ -544,14 +572,14 @@ void TimerSettingsDialog::showForm(const SettingForm& form) {
 }
 
 void TimerSettingsDialog::setDurationUnit(bool minutes, int maxChars, int low, int high) {
-    durationUnit_->setText(q(minutes ? kUnitMinutes : kUnitSeconds));
+    durationUnit_->setText(tx(minutes ? kUnitMinutes : kUnitSeconds));
     durationLimit_->setMaxChars(maxChars);
     durationSpin_->setRange(low, high);
 }
 
 void TimerSettingsDialog::toggleDurationUnit() {
     const int value = unsignedNumber(duration_->text());
-    if (durationUnit_->text() == q(kUnitSeconds)) {
+    if (durationUnit_->text() == tx(kUnitSeconds)) {
         setDurationUnit(true, 4, 1, 1440);
         duration_->setText(QString::number((value + 59) / 60));
     } else {
@@ -583,7 +611,9 @@ void TimerSettingsDialog::onAlarmKindClicked(int id) {
         testAlarm(0);
     const bool sound = id == kAlarmKindSound;
     const bool voice = id == kAlarmKindVoice;
-    alarmTextCaption_->setText(q(sound ? "ﾌｧｲﾙ" : voice ? "音声" : "ｺﾏﾝﾄﾞ"));
+    alarmTextCaption_->setText(tx(sound   ? QT_TRANSLATE_NOOP("Editor", "ﾌｧｲﾙ")
+                                  : voice ? QT_TRANSLATE_NOOP("Editor", "音声")
+                                          : QT_TRANSLATE_NOOP("Editor", "ｺﾏﾝﾄﾞ")));
     chooseFile_->setVisible(!voice);
     placeholder_->setVisible(voice);
     for (int control : {kPlayOnce, kPlayLoop, kLoopSeconds, kLoopSpin})
@@ -723,7 +753,7 @@ void TimerSettingsDialog::onAlarmSelectionChanged(const QItemSelection& selected
 bool TimerSettingsDialog::checkAlarmText(QString& text) {
     text = leftChars(alarmText_->currentText(), kAlarmValueRoom);
     if (text.isEmpty()) {
-        showMessage(this, MessageKind::Stop, q(kEnterAlarmText));
+        showMessage(this, MessageKind::Stop, tx(kEnterAlarmText));
         return false;
     }
     addRecentText(text, true);
@@ -819,18 +849,18 @@ std::optional<std::string> TimerSettingsDialog::nameToSave() {
         // A row showing "---" has no setting: that entry never names a section.
         std::string name = utf8(leftChars(rowName_->currentText(), kSettingNameRoom));
         if (name == kNoSetting) {
-            showMessage(this, MessageKind::Stop, q(kEnterName));
+            showMessage(this, MessageKind::Stop, tx(kEnterName));
             return std::nullopt;
         }
         return name;
     }
     if (nameCombo_->count() > 99) {
-        showMessage(this, MessageKind::Stop, q(kNoMoreNames));
+        showMessage(this, MessageKind::Stop, tx(kNoMoreNames));
         return std::nullopt;
     }
     std::string name = trimmedName(nameCombo_->currentText());
     if (name.empty()) {
-        showMessage(this, MessageKind::Stop, q(kEnterName));
+        showMessage(this, MessageKind::Stop, tx(kEnterName));
         return std::nullopt;
     }
     // "Default" and the section that holds the options are never a setting;
@@ -840,7 +870,7 @@ std::optional<std::string> TimerSettingsDialog::nameToSave() {
         const bool isOptions = equalsIgnoringCase(name, options) &&
                                !equalsIgnoringCase(name, SettingsStore::kDefaultSectionName);
         showMessage(this, MessageKind::Stop,
-                    (isOptions ? q(options) : QStringLiteral("Default")) + q(kReservedName));
+                    tx(kReservedName).arg(isOptions ? q(options) : QStringLiteral("Default")));
         return std::nullopt;
     }
     return name;
@@ -883,7 +913,7 @@ void TimerSettingsDialog::deleteSetting() {
     const std::string name = trimmedName(nameCombo_->currentText());
     if (name.empty())
         return;
-    if (showMessage(this, MessageKind::YesNo, q(kConfirmDelete)) != MessageResult::Yes)
+    if (showMessage(this, MessageKind::YesNo, tx(kConfirmDelete)) != MessageResult::Yes)
         return;
     deleteTimerSetting(context_.store, name);
     const int index = findIgnoringCase(nameCombo_, q(name));
@@ -938,9 +968,9 @@ void TimerSettingsDialog::publishNames() {
 
 void TimerSettingsDialog::testAlarm(int callerId) {
     context_.outputs.stopSound();
-    if (testButton_->text() == q(kTestOff)) {
+    if (testButton_->text() == tx(kTestOff)) {
         testTimer_.stop();
-        testButton_->setText(q(kTestOn));
+        testButton_->setText(tx(kTestOn));
         return;
     }
     if (callerId != kTest)
@@ -961,7 +991,7 @@ void TimerSettingsDialog::testAlarm(int callerId) {
         if (loop) {
             const int seconds = unsignedNumber(loopSeconds_->text());
             if (seconds > 0 && seconds < 100) {
-                testButton_->setText(q(kTestOff));
+                testButton_->setText(tx(kTestOff));
                 testTimer_.start(seconds * 1000);
             }
         }

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -79,8 +80,15 @@ constexpr int kSwatchRows[] = {66, 80, 94};
 constexpr int kPositionLimit = options::kPositionLimit;
 constexpr int kSignedEditSize = 6;
 
-const char* const kAlignments[] = {"移動なし", "左上合わせ", "右上合わせ", "右下合わせ",
-                                   "左下合わせ"};
+const char* const kAlignments[] = {
+    QT_TRANSLATE_NOOP("Options", "移動なし"), QT_TRANSLATE_NOOP("Options", "左上合わせ"),
+    QT_TRANSLATE_NOOP("Options", "右上合わせ"), QT_TRANSLATE_NOOP("Options", "右下合わせ"),
+    QT_TRANSLATE_NOOP("Options", "左下合わせ")};
+
+// The dialog's own texts, in the interface's language.
+QString tx(const char* text) {
+    return QCoreApplication::translate("Options", text);
+}
 
 // The work area of the screen under a point 16 pixels inside the main
 // window's top-left corner; the primary one when no screen holds it. The
@@ -103,10 +111,7 @@ QRect primaryWorkArea() {
 
 OptionsDialog::OptionsDialog(QWidget* owner, SettingsStore& store, AppOptions& options,
                              OptionsHost& host)
-    : TemplateDialog(owner, QString::fromUtf8(id::kCaption), CloseBox::AsksToSave),
-      store_(store),
-      options_(options),
-      host_(host) {
+    : TemplateDialog(owner, tx(id::kCaption), CloseBox::AsksToSave), store_(store), options_(options), host_(host) {
     build();
     bindControls();
     fillOptionsDialog();
@@ -128,7 +133,7 @@ void OptionsDialog::build() {
     setFixedSize(u.x(201), u.y(252));
 
     const auto label = [&](const char* text, int x, int y) {
-        auto* widget = new QLabel(QString::fromUtf8(text), this);
+        auto* widget = new QLabel(tx(text), this);
         widget->move(u.x(x), u.y(y));
         widget->resize(widget->sizeHint());
     };
@@ -156,20 +161,20 @@ void OptionsDialog::build() {
         keep(controlId, arrows, name);
     };
     const auto pushButton = [&](int controlId, const char* name, const char* text, QRect rect) {
-        auto* button = new QPushButton(QString::fromUtf8(text), this);
+        auto* button = new QPushButton(tx(text), this);
         button->setGeometry(rect);
         keep(controlId, button, name);
         return button;
     };
     const auto check = [&](int controlId, const char* name, const char* text, int x, int y) {
-        auto* box = new QCheckBox(QString::fromUtf8(text), this);
+        auto* box = new QCheckBox(tx(text), this);
         box->move(u.x(x), u.y(y));
         box->resize(box->sizeHint().width(), std::max(u.y(12), box->sizeHint().height()));
         keep(controlId, box, name);
         return box;
     };
 
-    label("初期位置", 8, 8);
+    label(QT_TRANSLATE_NOOP("Options", "初期位置"), 8, 8);
     label("X", 40, 8);
     label("Y", 82, 8);
     QLineEdit* x = signedEdit(id::kXEdit, "startXEdit", u.rect(46, 8, 30, 12));
@@ -177,12 +182,13 @@ void OptionsDialog::build() {
     QLineEdit* y = signedEdit(id::kYEdit, "startYEdit", u.rect(87, 8, 30, 12));
     upDown(id::kYUpDown, "startYUpDown", y, -kPositionLimit, kPositionLimit, true);
     QPushButton* take =
-        pushButton(id::kTakePosition, "takePositionButton", "現在位置取得", u.rect(122, 8, 60, 12));
+        pushButton(id::kTakePosition, "takePositionButton",
+                   QT_TRANSLATE_NOOP("Options", "現在位置取得"), u.rect(122, 8, 60, 12));
     connect(take, &QPushButton::clicked, this, &OptionsDialog::takeMainWindowPosition);
 
-    label("透過度", 8, 24);
-    label("Active時", 40, 24);
-    label("非Active時", 122, 24);
+    label(QT_TRANSLATE_NOOP("Options", "透過度"), 8, 24);
+    label(QT_TRANSLATE_NOOP("Options", "Active時"), 40, 24);
+    label(QT_TRANSLATE_NOOP("Options", "非Active時"), 122, 24);
     QLineEdit* active =
         edit(id::kActiveAlphaEdit, "activeAlphaEdit", u.rect(68, 24, 26, 12), 3, true);
     upDown(id::kActiveAlphaUpDown, "activeAlphaUpDown", active, 0, 255, false);
@@ -190,17 +196,17 @@ void OptionsDialog::build() {
         edit(id::kInactiveAlphaEdit, "inactiveAlphaEdit", u.rect(156, 24, 26, 12), 3, true);
     upDown(id::kInactiveAlphaUpDown, "inactiveAlphaUpDown", inactive, 0, 255, false);
 
-    label("文字高", 8, 40);
+    label(QT_TRANSLATE_NOOP("Options", "文字高"), 8, 40);
     QLineEdit* size = edit(id::kFontSizeEdit, "fontSizeEdit", u.rect(40, 40, 22, 12), 2, true);
     upDown(id::kFontSizeUpDown, "fontSizeUpDown", size, 9, 99, false);
-    auto* bold = new QCheckBox(QStringLiteral("Bold"), this);
+    auto* bold = new QCheckBox(tx(QT_TRANSLATE_NOOP("Options", "Bold")), this);
     bold->setGeometry(u.rect(68, 40, 30, 12));
     bold->resize(std::max(bold->width(), bold->sizeHint().width()), bold->height());
     keep(id::kBoldCheck, bold, "boldCheck");
 
-    label("色指定", 8, 57);
-    label("通常文字/背景", 49, 57);
-    label("超過時文字/背景", 122, 57);
+    label(QT_TRANSLATE_NOOP("Options", "色指定"), 8, 57);
+    label(QT_TRANSLATE_NOOP("Options", "通常文字/背景"), 49, 57);
+    label(QT_TRANSLATE_NOOP("Options", "超過時文字/背景"), 122, 57);
     label("(1)", 28, 66);
     label("(2)", 28, 80);
     label("(3)", 28, 94);
@@ -215,13 +221,13 @@ void OptionsDialog::build() {
         }
     }
 
-    label("Cｻｲｽﾞ", 8, 114);
-    label("位置", 30, 114);
-    auto* fixed = new QRadioButton(QString::fromUtf8("指定"), this);
+    label(QT_TRANSLATE_NOOP("Options", "Cｻｲｽﾞ"), 8, 114);
+    label(QT_TRANSLATE_NOOP("Options", "位置"), 30, 114);
+    auto* fixed = new QRadioButton(tx(QT_TRANSLATE_NOOP("Options", "指定")), this);
     fixed->setGeometry(u.rect(50, 114, 22, 12));
     fixed->resize(std::max(fixed->width(), fixed->sizeHint().width()), fixed->height());
     keep(id::kFixedPositionRadio, fixed, "fixedPositionRadio");
-    auto* relative = new QRadioButton(QString::fromUtf8("現在位置"), this);
+    auto* relative = new QRadioButton(tx(QT_TRANSLATE_NOOP("Options", "現在位置")), this);
     relative->setGeometry(u.rect(50, 128, 40, 13));
     relative->resize(std::max(relative->width(), relative->sizeHint().width()), relative->height());
     keep(id::kRelativePositionRadio, relative, "relativePositionRadio");
@@ -232,26 +238,26 @@ void OptionsDialog::build() {
     QPushButton* corner =
         pushButton(id::kCornerButton, "cornerButton", id::kBottomRight, u.rect(158, 114, 37, 12));
     connect(corner, &QPushButton::clicked, this, &OptionsDialog::pressCorner);
-    label("＋", 90, 128);
+    label(QT_TRANSLATE_NOOP("Options", "＋"), 90, 128);
     auto* alignment = new QComboBox(this);
     // The template's height includes the dropped list; the field is one line.
     alignment->setGeometry(u.x(100), u.y(128), u.x(57), alignment->sizeHint().height());
     keep(id::kAlignmentList, alignment, "alignmentList");
 
-    label("初期設定", 8, 146);
-    check(id::kTopmostCheck, "topmostCheck", "最前面", 50, 146);
-    check(id::kSoundCheck, "soundCheck", "音声", 90, 146);
-    check(id::kResidentCheck, "residentCheck", "常駐", 126, 146);
+    label(QT_TRANSLATE_NOOP("Options", "初期設定"), 8, 146);
+    check(id::kTopmostCheck, "topmostCheck", QT_TRANSLATE_NOOP("Options", "最前面"), 50, 146);
+    check(id::kSoundCheck, "soundCheck", QT_TRANSLATE_NOOP("Options", "音声"), 90, 146);
+    check(id::kResidentCheck, "residentCheck", QT_TRANSLATE_NOOP("Options", "常駐"), 126, 146);
 
-    label("ﾀｲﾏｰ割込", 8, 160);
-    label("msec毎", 80, 160);
+    label(QT_TRANSLATE_NOOP("Options", "ﾀｲﾏｰ割込"), 8, 160);
+    label(QT_TRANSLATE_NOOP("Options", "msec毎"), 80, 160);
     QLineEdit* tick = edit(id::kTickEdit, "tickEdit", u.rect(40, 160, 37, 12), 5, true);
     upDown(id::kTickUpDown, "tickUpDown", tick, 100, 60000, false);
 
-    label("音声置換", 8, 176);
-    label("hour", 40, 176);
-    label("min", 96, 176);
-    label("sec", 149, 176);
+    label(QT_TRANSLATE_NOOP("Options", "音声置換"), 8, 176);
+    label(QT_TRANSLATE_NOOP("Options", "hour"), 40, 176);
+    label(QT_TRANSLATE_NOOP("Options", "min"), 96, 176);
+    label(QT_TRANSLATE_NOOP("Options", "sec"), 149, 176);
     edit(id::kHourWordEdit, "hourWordEdit", u.rect(54, 176, 34, 12), 10, false)
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     edit(id::kMinuteWordEdit, "minuteWordEdit", u.rect(108, 176, 34, 12), 10, false)
@@ -259,14 +265,19 @@ void OptionsDialog::build() {
     edit(id::kSecondWordEdit, "secondWordEdit", u.rect(161, 176, 34, 12), 10, false)
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    QCheckBox* save = check(id::kSaveCheck, "saveSelectionCheck", "終了時に選択設定を保存", 8, 192);
-    QCheckBox* autoStart = check(id::kAutoCheck, "autoStartCheck", "次回起動時に実行", 108, 192);
+    QCheckBox* save = check(id::kSaveCheck, "saveSelectionCheck",
+                            QT_TRANSLATE_NOOP("Options", "終了時に選択設定を保存"), 8, 192);
+    QCheckBox* autoStart = check(id::kAutoCheck, "autoStartCheck",
+                                 QT_TRANSLATE_NOOP("Options", "次回起動時に実行"), 108, 192);
     connect(save, &QCheckBox::toggled, autoStart, &QWidget::setEnabled);
-    check(id::kCloseToTrayCheck, "closeToTrayCheck", "「×閉じる」でﾀｽｸﾄﾚｲへ常駐する", 8, 206);
+    check(id::kCloseToTrayCheck, "closeToTrayCheck",
+          QT_TRANSLATE_NOOP("Options", "「×閉じる」でﾀｽｸﾄﾚｲへ常駐する"), 8, 206);
 
-    QPushButton* ok = pushButton(id::kOk, "okButton", "OK", u.rect(112, 230, 40, 16));
+    QPushButton* ok = pushButton(id::kOk, "okButton", QT_TRANSLATE_NOOP("Options", "OK"),
+                                 u.rect(112, 230, 40, 16));
     QPushButton* cancel =
-        pushButton(id::kCancel, "cancelButton", "ｷｬﾝｾﾙ", u.rect(156, 230, 40, 16));
+        pushButton(id::kCancel, "cancelButton", QT_TRANSLATE_NOOP("Options", "ｷｬﾝｾﾙ"),
+                   u.rect(156, 230, 40, 16));
     cancel->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { closeWith(id::kOk); });
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(id::kCancel); });
@@ -347,7 +358,7 @@ void OptionsDialog::bindCompactPosition() {
         [this, fixed, relative, alignment](const SettingsStore&) {
             alignment->clear();
             for (const char* text : kAlignments)
-                alignment->addItem(QString::fromUtf8(text));
+                alignment->addItem(tx(text));
             if (options_.compactPosition < 0) {
                 fixed->setChecked(true);
                 alignment->setCurrentIndex(0);
@@ -402,14 +413,14 @@ void OptionsDialog::pressCorner() {
     auto* button = control<QPushButton>(id::kCornerButton);
     QLineEdit* x = control<QLineEdit>(id::kCompactXEdit);
     QLineEdit* y = control<QLineEdit>(id::kCompactYEdit);
-    if (button->text() == QString::fromUtf8(id::kBottomRight)) {
-        button->setText(QString::fromUtf8(id::kTopLeft));
+    if (button->text() == tx(id::kBottomRight)) {
+        button->setText(tx(id::kTopLeft));
         // Room for a compact window three displays high.
         const QSize display = host_.rowDisplaySize();
         x->setText(QString::number(area.x() + area.width() - display.width()));
         y->setText(QString::number(area.y() + area.height() - 3 * display.height()));
     } else {
-        button->setText(QString::fromUtf8(id::kBottomRight));
+        button->setText(tx(id::kBottomRight));
         x->setText(QString::number(area.x()));
         y->setText(QString::number(area.y()));
     }

@@ -3,6 +3,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QtGlobal>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -61,9 +62,9 @@ inline constexpr int kHourWordEdit = 1141;
 inline constexpr int kMinuteWordEdit = 1142;
 inline constexpr int kSecondWordEdit = 1143;
 
-inline constexpr const char* kCaption = "Tallyclock設定";
-inline constexpr const char* kBottomRight = "右下座標";
-inline constexpr const char* kTopLeft = "左上座標";
+inline constexpr const char* kCaption = QT_TRANSLATE_NOOP("Options", "Tallyclock設定");
+inline constexpr const char* kBottomRight = QT_TRANSLATE_NOOP("Options", "右下座標");
+inline constexpr const char* kTopLeft = QT_TRANSLATE_NOOP("Options", "左上座標");
 }  // namespace optionsdlg
 
 // What the options dialog needs of the main window, and what it has the main

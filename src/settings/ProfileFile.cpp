@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProfileFile.h"
+#include "UiLanguage.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -223,23 +224,23 @@ std::string fileErrorReason(int error) {
     switch (error) {
         case ENOSPC:
         case EDQUOT:
-            return "ディスクの空きが足りません";
+            return uiText("Profile", "ディスクの空きが足りません");
         case EIO:
-            return "入出力エラーが起きました";
+            return uiText("Profile", "入出力エラーが起きました");
         case EACCES:
         case EPERM:
-            return "アクセスが許可されていません";
+            return uiText("Profile", "アクセスが許可されていません");
         case EROFS:
-            return "読み取り専用の場所です";
+            return uiText("Profile", "読み取り専用の場所です");
         case ENOENT:
         case ENOTDIR:
-            return "フォルダがありません";
+            return uiText("Profile", "フォルダがありません");
         case EISDIR:
-            return "ファイルの場所がフォルダです";
+            return uiText("Profile", "ファイルの場所がフォルダです");
         case ELOOP:
-            return "シンボリックリンクが循環しています";
+            return uiText("Profile", "シンボリックリンクが循環しています");
         case ENAMETOOLONG:
-            return "パスが長すぎます";
+            return uiText("Profile", "パスが長すぎます");
         default:
             return std::strerror(error);
     }

@@ -7,6 +7,7 @@
 
 #include "Text.h"
 #include "TextHelpers.h"
+#include "UiLanguage.h"
 
 namespace tallyclock {
 
@@ -45,7 +46,7 @@ void SettingsStore::report(std::string line) const {
 }
 
 void SettingsStore::reportWriteFailure(const std::string& reason) const {
-    report("設定を保存できませんでした。 " + filePath_ + ": " + reason);
+    report(fillIn(uiText("Profile", "設定を保存できませんでした。 %1: %2"), {filePath_, reason}));
 }
 
 void SettingsStore::refresh() const {
@@ -78,7 +79,8 @@ void SettingsStore::refresh() const {
     }
     if (readError != 0 && !readProblemReported_) {
         readProblemReported_ = true;
-        report("設定を読み込めませんでした。 " + filePath_ + ": " + fileErrorReason(readError));
+        report(fillIn(uiText("Profile", "設定を読み込めませんでした。 %1: %2"),
+                      {filePath_, fileErrorReason(readError)}));
     }
     for (const Change& change : unsaved_)
         apply(fresh.document, change);
@@ -179,8 +181,8 @@ void SettingsStore::endBatch() {
     if (cache_->unreadable || cache_->notRegular || batchAccess_ != WriteAccess::Writable)
         return;  // kept in memory only, as the user wanted
     if (!lock || !lock->held()) {
-        reportWriteFailure("ロックを取得できません (" + fileErrorReason(lock ? lock->error() : 0) +
-                           ")");
+        reportWriteFailure(fillIn(uiText("Profile", "ロックを取得できません (%1)"),
+                                  {fileErrorReason(lock ? lock->error() : 0)}));
         return;
     }
     WriteResult written = replaceFileAtomically(filePath_, cache_->document.serialize());

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Text.h"
+#include "UiLanguage.h"
 
 namespace tallyclock {
 
@@ -115,8 +116,8 @@ std::string unencodableMessage(char32_t character, TextEncoding encoding) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
     const char* name = encoding == TextEncoding::Cp932 ? "Shift_JIS (CP932)" : "UTF-8";
-    return "「" + shown + "」(" + code + ") は設定ファイルの文字コード " + name +
-           " で保存できません。";
+    return fillIn(uiText("Profile", "「%1」(%2) は設定ファイルの文字コード %3 で保存できません。"),
+                  {shown, code, name});
 }
 
 }  // namespace tallyclock

@@ -2,6 +2,7 @@
 #include "speech/SpeechDialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -26,6 +27,11 @@ namespace tallyclock {
 namespace id = speechdlg;
 
 namespace {
+
+// The dialog's own texts, in the interface's language.
+QString tx(const char* text) {
+    return QCoreApplication::translate("Speech", text);
+}
 
 constexpr int kRateMin = -10;
 constexpr int kRateMax = 10;
@@ -75,7 +81,7 @@ void ValueTipSlider::showTip() {
 
 SpeechDialog::SpeechDialog(QWidget* owner, SpeechEngine& engine, SettingsStore& store,
                            SpeechDialogBackEnds& backEnds, std::function<std::time_t()> now)
-    : TemplateDialog(owner, QString::fromUtf8(id::kCaption), CloseBox::AsksToSave),
+    : TemplateDialog(owner, tx(id::kCaption), CloseBox::AsksToSave),
       engine_(engine),
       store_(store),
       backEnds_(backEnds),
@@ -97,11 +103,11 @@ void SpeechDialog::build() {
     setFixedSize(u.x(170), u.y(134));
 
     const auto label = [&](const char* text, int left, int top, int width) {
-        auto* l = new QLabel(QString::fromUtf8(text), this);
+        auto* l = new QLabel(tx(text), this);
         l->setGeometry(u.rect(left, top, width, 8));
     };
     const auto radio = [&](int controlId, const char* name, const char* text, int left) {
-        auto* r = new QRadioButton(QString::fromUtf8(text), this);
+        auto* r = new QRadioButton(tx(text), this);
         r->setObjectName(QString::fromUtf8(name));
         r->setGeometry(u.rect(left, 10, 30, 10));
         controls_[controlId] = r;
@@ -116,19 +122,19 @@ void SpeechDialog::build() {
         return s;
     };
     const auto button = [&](int controlId, const char* name, const char* text, int left) {
-        auto* b = new QPushButton(QString::fromUtf8(text), this);
+        auto* b = new QPushButton(tx(text), this);
         b->setObjectName(QString::fromUtf8(name));
         b->setGeometry(u.rect(left, 110, 40, 16));
         controls_[controlId] = b;
         return b;
     };
 
-    label("ｴﾝｼﾞﾝ", 10, 11, 22);
-    none_ = radio(id::kNoneRadio, "noneRadio", "なし", 34);
+    label(QT_TRANSLATE_NOOP("Speech", "ｴﾝｼﾞﾝ"), 10, 11, 22);
+    none_ = radio(id::kNoneRadio, "noneRadio", QT_TRANSLATE_NOOP("Speech", "なし"), 34);
     sapi4_ = radio(id::kSapi4Radio, "sapi4Radio", "SAPI4", 66);
     sapi5_ = radio(id::kSapi5Radio, "sapi5Radio", "SAPI5", 104);
 
-    label("声", 10, 29, 24);
+    label(QT_TRANSLATE_NOOP("Speech", "声"), 10, 29, 24);
     voices_ = new QComboBox(this);
     voices_->setObjectName(QStringLiteral("voiceList"));
     // A drop-down list's template height is that of its open list.
@@ -141,16 +147,18 @@ void SpeechDialog::build() {
             setUpSapi4Sliders();
     });
 
-    label("速度", 10, 49, 24);
+    label(QT_TRANSLATE_NOOP("Speech", "速度"), 10, 49, 24);
     speed_ = slider(id::kSpeedSlider, "speedSlider", 44);
-    label("音量", 10, 69, 24);
+    label(QT_TRANSLATE_NOOP("Speech", "音量"), 10, 69, 24);
     volume_ = slider(id::kVolumeSlider, "volumeSlider", 64);
-    label("ﾋﾟｯﾁ", 10, 89, 24);
+    label(QT_TRANSLATE_NOOP("Speech", "ﾋﾟｯﾁ"), 10, 89, 24);
     pitch_ = slider(id::kPitchSlider, "pitchSlider", 84);
 
-    QPushButton* testButton = button(id::kTest, "testButton", "テスト", 10);
-    QPushButton* ok = button(id::kOk, "okButton", "OK", 80);
-    QPushButton* cancel = button(id::kCancel, "cancelButton", "ｷｬﾝｾﾙ", 122);
+    QPushButton* testButton =
+        button(id::kTest, "testButton", QT_TRANSLATE_NOOP("Speech", "テスト"), 10);
+    QPushButton* ok = button(id::kOk, "okButton", QT_TRANSLATE_NOOP("Speech", "OK"), 80);
+    QPushButton* cancel =
+        button(id::kCancel, "cancelButton", QT_TRANSLATE_NOOP("Speech", "ｷｬﾝｾﾙ"), 122);
     cancel->setDefault(true);
     connect(testButton, &QPushButton::clicked, this, [this] { test(); });
     connect(ok, &QPushButton::clicked, this, [this] { closeWith(id::kOk); });
@@ -264,7 +272,7 @@ void SpeechDialog::setUpSapi4Sliders() {
 }
 
 void SpeechDialog::failKind(QRadioButton* kindRadio, const char* message) {
-    showMessage(this, MessageKind::Information, QString::fromUtf8(message));
+    showMessage(this, MessageKind::Information, tx(message));
     none_->setChecked(true);
     // Stays disabled for the rest of this opening.
     kindRadio->setEnabled(false);

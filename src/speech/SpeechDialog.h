@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QSlider>
+#include <QtGlobal>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -35,9 +36,11 @@ inline constexpr int kSpeedSlider = 10005;
 inline constexpr int kVolumeSlider = 10006;
 inline constexpr int kPitchSlider = 10007;
 
-inline constexpr const char* kCaption = "SAPI設定";
-inline constexpr const char* kSapi5Failed = "SAPI5を設定できませんでした。　　";
-inline constexpr const char* kSapi4Failed = "SAPI4を設定できませんでした。　　";
+inline constexpr const char* kCaption = QT_TRANSLATE_NOOP("Speech", "SAPI設定");
+inline constexpr const char* kSapi5Failed =
+    QT_TRANSLATE_NOOP("Speech", "SAPI5を設定できませんでした。　　");
+inline constexpr const char* kSapi4Failed =
+    QT_TRANSLATE_NOOP("Speech", "SAPI4を設定できませんでした。　　");
 }  // namespace speechdlg
 
 // A slider that shows its value in a tip above the thumb while the user

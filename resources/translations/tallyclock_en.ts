@@ -1,0 +1,692 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>About</name>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog</name>
+    <message>
+        <source>ﾍﾙﾌﾟを開けませんでした。&#x3000;&#x3000;</source>
+        <translation>Could not open the help.</translation>
+    </message>
+    <message>
+        <source>Waylandでは使えません（XWaylandで起動すると使えます）</source>
+        <translation>Not available on Wayland (works when started under XWayland)</translation>
+    </message>
+    <message>
+        <source>設定を保存しますか？</source>
+        <translation>Save the settings?</translation>
+    </message>
+</context>
+<context>
+    <name>Editor</name>
+    <message>
+        <source>時間</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>種</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>ファイル/音声/コマンド</source>
+        <translation>File/Voice/Command</translation>
+    </message>
+    <message>
+        <source>再生</source>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <source>タイマー設定</source>
+        <translation>Timer Settings</translation>
+    </message>
+    <message>
+        <source>これ以上は登録できません。&#x3000;&#x3000;</source>
+        <translation>No more settings can be added.</translation>
+    </message>
+    <message>
+        <source>設定名を入力または選択してください。&#x3000;&#x3000;</source>
+        <translation>Enter or choose a setting name.</translation>
+    </message>
+    <message>
+        <source>%1は設定名に使用できません。&#x3000;&#x3000;</source>
+        <translation>%1 cannot be used as a setting name.</translation>
+    </message>
+    <message>
+        <source>この設定を削除しますか？&#x3000;&#x3000;</source>
+        <translation>Delete this setting?</translation>
+    </message>
+    <message>
+        <source>ファイル/音声/コマンドを入力してください。&#x3000;&#x3000;</source>
+        <translation>Enter a file, a voice text or a command.</translation>
+    </message>
+    <message>
+        <source>♪On</source>
+        <translation>♪On</translation>
+    </message>
+    <message>
+        <source>♪Off</source>
+        <translation>♪Off</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>分</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>順序</source>
+        <translation>Sort</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>更新</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>表示種類</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source>時計表示</source>
+        <translation>Clock</translation>
+    </message>
+    <message>
+        <source>経過時間</source>
+        <translation>Elapsed</translation>
+    </message>
+    <message>
+        <source>残り時間</source>
+        <translation>Timer</translation>
+    </message>
+    <message>
+        <source> …  時差</source>
+        <translation> … offset</translation>
+    </message>
+    <message>
+        <source>－</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>＋</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source> am/pm表示</source>
+        <translation> am/pm</translation>
+    </message>
+    <message>
+        <source> …  開始</source>
+        <translation> … from</translation>
+    </message>
+    <message>
+        <source>Start押下時</source>
+        <translation>Start pressed</translation>
+    </message>
+    <message>
+        <source>過去</source>
+        <translation>Past</translation>
+    </message>
+    <message>
+        <source> …  終了</source>
+        <translation> … until</translation>
+    </message>
+    <message>
+        <source>Start押下時＋</source>
+        <translation>Start +</translation>
+    </message>
+    <message>
+        <source>表示形式</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>hh：mm：ss</source>
+        <translation>hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>999 hour (時間)</source>
+        <translation>999 hour</translation>
+    </message>
+    <message>
+        <source>999 min (分)</source>
+        <translation>999 min</translation>
+    </message>
+    <message>
+        <source>999 sec (秒)</source>
+        <translation>999 sec</translation>
+    </message>
+    <message>
+        <source>アラーム</source>
+        <translation>Alarms</translation>
+    </message>
+    <message>
+        <source>秒)</source>
+        <translation>s)</translation>
+    </message>
+    <message>
+        <source>ﾘｽﾄ整列</source>
+        <translation>Sort list</translation>
+    </message>
+    <message>
+        <source>種類</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>Voice</source>
+        <translation>Voice</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Command</translation>
+    </message>
+    <message>
+        <source>ﾌｧｲﾙ</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>選択</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>1回</source>
+        <translation>Once</translation>
+    </message>
+    <message>
+        <source>連続</source>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>追加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>更新して閉じる</source>
+        <translation>Save+Close</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>音声</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>ｺﾏﾝﾄﾞ</source>
+        <translation>Cmd</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>STOP</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>PAUSE</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>*Restart*</source>
+        <translation>*Resume*</translation>
+    </message>
+</context>
+<context>
+    <name>Menu</name>
+    <message>
+        <source>閉じる(&amp;C)</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>ﾀｽｸﾄﾚｲへ(&amp;C)</source>
+        <translation>To &amp;Tray</translation>
+    </message>
+    <message>
+        <source>終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>全STOP(&amp;S)	Ctrl+S</source>
+        <translation>&amp;Stop All	Ctrl+S</translation>
+    </message>
+    <message>
+        <source>全Start(&amp;S)	Ctrl+S</source>
+        <translation>&amp;Start All	Ctrl+S</translation>
+    </message>
+    <message>
+        <source>全STOP</source>
+        <translation>Stop All</translation>
+    </message>
+    <message>
+        <source>全Start</source>
+        <translation>Start All</translation>
+    </message>
+    <message>
+        <source>全PAUSE(&amp;P)	Ctrl+P</source>
+        <translation>&amp;Pause All	Ctrl+P</translation>
+    </message>
+    <message>
+        <source>全Restart(&amp;P)	Ctrl+P</source>
+        <translation>&amp;Resume All	Ctrl+P</translation>
+    </message>
+    <message>
+        <source>全PAUSE</source>
+        <translation>Pause All</translation>
+    </message>
+    <message>
+        <source>全Restart</source>
+        <translation>Resume All</translation>
+    </message>
+    <message>
+        <source>%1/設定確認(&amp;T)</source>
+        <translation>%1/Show &amp;Setting</translation>
+    </message>
+    <message>
+        <source>設定確認(&amp;T)</source>
+        <translation>Show &amp;Setting</translation>
+    </message>
+    <message>
+        <source>設定等(&amp;O)</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>ﾀｲﾏｰ設定(&amp;T)	Ctrl+T</source>
+        <translation>&amp;Timer Settings...	Ctrl+T</translation>
+    </message>
+    <message>
+        <source>最前面(&amp;F)</source>
+        <translation>Always on &amp;Top</translation>
+    </message>
+    <message>
+        <source>音声(&amp;V)</source>
+        <translation>&amp;Voice</translation>
+    </message>
+    <message>
+        <source>ｻｲｽﾞ変更(&amp;Z)</source>
+        <translation>Compact Si&amp;ze</translation>
+    </message>
+    <message>
+        <source>設定(&amp;O)</source>
+        <translation>Pr&amp;eferences</translation>
+    </message>
+    <message>
+        <source>全般(&amp;B)</source>
+        <translation>&amp;General...</translation>
+    </message>
+    <message>
+        <source>SAPI(&amp;S)</source>
+        <translation>&amp;Speech...</translation>
+    </message>
+    <message>
+        <source>ｵﾝﾗｲﾝﾍﾙﾌﾟ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>About(&amp;A)</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>Start(&amp;S)</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>PAUSE(&amp;P)</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>Start(&amp;S)	Ctrl+S</source>
+        <translation>&amp;Start	Ctrl+S</translation>
+    </message>
+    <message>
+        <source>PAUSE(&amp;P)	Ctrl+P</source>
+        <translation>&amp;Pause	Ctrl+P</translation>
+    </message>
+    <message>
+        <source>♪Stop</source>
+        <translation>♪Stop</translation>
+    </message>
+    <message>
+        <source>TRAY</source>
+        <translation>Tray</translation>
+    </message>
+    <message>
+        <source>ﾀｲﾏｰ設定</source>
+        <translation>Timer Settings...</translation>
+    </message>
+    <message>
+        <source>最前面</source>
+        <translation>Always on Top</translation>
+    </message>
+    <message>
+        <source>音声</source>
+        <translation>Voice</translation>
+    </message>
+    <message>
+        <source>ｻｲｽﾞ変更</source>
+        <translation>Compact Size</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>全般</source>
+        <translation>General...</translation>
+    </message>
+    <message>
+        <source>SAPI</source>
+        <translation>Speech...</translation>
+    </message>
+    <message>
+        <source>ｵﾝﾗｲﾝﾍﾙﾌﾟ</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>STOP(&amp;S)	Ctrl+S</source>
+        <translation>&amp;Stop	Ctrl+S</translation>
+    </message>
+    <message>
+        <source>*Restart*(&amp;P)</source>
+        <translation>*&amp;Resume*</translation>
+    </message>
+</context>
+<context>
+    <name>Options</name>
+    <message>
+        <source>移動なし</source>
+        <translation>No move</translation>
+    </message>
+    <message>
+        <source>左上合わせ</source>
+        <translation>Top left</translation>
+    </message>
+    <message>
+        <source>右上合わせ</source>
+        <translation>Top right</translation>
+    </message>
+    <message>
+        <source>右下合わせ</source>
+        <translation>Bottom right</translation>
+    </message>
+    <message>
+        <source>左下合わせ</source>
+        <translation>Bottom left</translation>
+    </message>
+    <message>
+        <source>初期位置</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>現在位置取得</source>
+        <translation>Use current</translation>
+    </message>
+    <message>
+        <source>透過度</source>
+        <translation>Opacity</translation>
+    </message>
+    <message>
+        <source>Active時</source>
+        <translation>Active</translation>
+    </message>
+    <message>
+        <source>非Active時</source>
+        <translation>Inactive</translation>
+    </message>
+    <message>
+        <source>文字高</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>色指定</source>
+        <translation>Colours</translation>
+    </message>
+    <message>
+        <source>通常文字/背景</source>
+        <translation>Text/Back</translation>
+    </message>
+    <message>
+        <source>超過時文字/背景</source>
+        <translation>Overtime</translation>
+    </message>
+    <message>
+        <source>Cｻｲｽﾞ</source>
+        <translation>Cmpct</translation>
+    </message>
+    <message>
+        <source>位置</source>
+        <translation>at</translation>
+    </message>
+    <message>
+        <source>指定</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>現在位置</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <source>＋</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>初期設定</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>最前面</source>
+        <translation>On top</translation>
+    </message>
+    <message>
+        <source>音声</source>
+        <translation>Voice</translation>
+    </message>
+    <message>
+        <source>常駐</source>
+        <translation>Resident</translation>
+    </message>
+    <message>
+        <source>ﾀｲﾏｰ割込</source>
+        <translation>Tick</translation>
+    </message>
+    <message>
+        <source>msec毎</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>音声置換</source>
+        <translation>Say</translation>
+    </message>
+    <message>
+        <source>hour</source>
+        <translation>hour</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <translation>sec</translation>
+    </message>
+    <message>
+        <source>終了時に選択設定を保存</source>
+        <translation>Save choices on exit</translation>
+    </message>
+    <message>
+        <source>次回起動時に実行</source>
+        <translation>Start them next time</translation>
+    </message>
+    <message>
+        <source>「×閉じる」でﾀｽｸﾄﾚｲへ常駐する</source>
+        <translation>Closing the window keeps it in the tray</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>ｷｬﾝｾﾙ</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Tallyclock設定</source>
+        <translation>Tallyclock Preferences</translation>
+    </message>
+    <message>
+        <source>右下座標</source>
+        <translation>Bottom R</translation>
+    </message>
+    <message>
+        <source>左上座標</source>
+        <translation>Top L</translation>
+    </message>
+</context>
+<context>
+    <name>Profile</name>
+    <message>
+        <source>ディスクの空きが足りません</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>入出力エラーが起きました</source>
+        <translation>an input/output error occurred</translation>
+    </message>
+    <message>
+        <source>アクセスが許可されていません</source>
+        <translation>access is not permitted</translation>
+    </message>
+    <message>
+        <source>読み取り専用の場所です</source>
+        <translation>the location is read-only</translation>
+    </message>
+    <message>
+        <source>フォルダがありません</source>
+        <translation>the folder does not exist</translation>
+    </message>
+    <message>
+        <source>ファイルの場所がフォルダです</source>
+        <translation>a folder is in the file&apos;s place</translation>
+    </message>
+    <message>
+        <source>シンボリックリンクが循環しています</source>
+        <translation>the symbolic links form a loop</translation>
+    </message>
+    <message>
+        <source>パスが長すぎます</source>
+        <translation>the path is too long</translation>
+    </message>
+    <message>
+        <source>設定を保存できませんでした。 %1: %2</source>
+        <translation>Could not save the settings. %1: %2</translation>
+    </message>
+    <message>
+        <source>設定を読み込めませんでした。 %1: %2</source>
+        <translation>Could not read the settings. %1: %2</translation>
+    </message>
+    <message>
+        <source>ロックを取得できません (%1)</source>
+        <translation>cannot take the lock (%1)</translation>
+    </message>
+    <message>
+        <source>「%1」(%2) は設定ファイルの文字コード %3 で保存できません。</source>
+        <translation>“%1” (%2) cannot be saved in the profile&apos;s encoding, %3.</translation>
+    </message>
+</context>
+<context>
+    <name>Speech</name>
+    <message>
+        <source>ｴﾝｼﾞﾝ</source>
+        <translation>Engine</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>声</source>
+        <translation>Voice</translation>
+    </message>
+    <message>
+        <source>速度</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>音量</source>
+        <translation>Vol.</translation>
+    </message>
+    <message>
+        <source>ﾋﾟｯﾁ</source>
+        <translation>Pitch</translation>
+    </message>
+    <message>
+        <source>テスト</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>ｷｬﾝｾﾙ</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>SAPI設定</source>
+        <translation>Speech Settings</translation>
+    </message>
+    <message>
+        <source>SAPI5を設定できませんでした。&#x3000;&#x3000;</source>
+        <translation>Could not set up eSpeak.</translation>
+    </message>
+    <message>
+        <source>SAPI4を設定できませんでした。&#x3000;&#x3000;</source>
+        <translation>Could not set up the speech service.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,382 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The English interface: every text of the main window, its menus, the tray
+// menu, the four dialogs and the message boxes is English, and fits the room
+// its control gives it in the dialog font. Stored data (setting names, voice
+// texts, unit words) keeps its Japanese.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTest>
+#include <QTimer>
+#include <cerrno>
+#include <functional>
+
+#include "CoreTestSupport.h"
+#include "core/CommandIds.h"
+#include "core/TimerPanel.h"
+#include "desktop/MessageBox.h"
+#include "desktop/Translations.h"
+#include "settings/OptionSchema.h"
+#include "settings/ProfileFile.h"
+#include "settings/TextEncoding.h"
+
+using namespace tallyclock;
+using namespace tallyclock::test;
+
+namespace {
+
+QString u8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// Kana (full and half width), kanji, Japanese punctuation and the full-width
+// forms.
+bool isJapanese(char32_t c) {
+    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+bool hasJapanese(const QString& text) {
+    for (char32_t c : text.toUcs4())
+        if (isJapanese(c))
+            return true;
+    return false;
+}
+
+// The text as drawn: mnemonic markers out, "&&" as one "&".
+QString shownText(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&') {
+            if (i + 1 < text.size() && text[i + 1] == u'&')
+                out += u'&';
+            ++i;
+            if (i >= text.size())
+                break;
+            if (text[i] == u'&')
+                continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// Widgets that show stored data or values, not texts of the program: the
+// rows' setting lists and time displays, the editor's name and alarm-text
+// lists, the voices list, and fields the user types into.
+bool showsData(const QWidget* widget) {
+    static const QStringList dataNames = {
+        QStringLiteral("settingName"), QStringLiteral("rowSettingName"),
+        QStringLiteral("alarmText"),   QStringLiteral("voiceList"),
+        QStringLiteral("alarmList"),
+    };
+    const QString name = widget->objectName();
+    return dataNames.contains(name) || name.startsWith(QLatin1String("settingList")) ||
+           name.startsWith(QLatin1String("display")) || qobject_cast<const QLineEdit*>(widget);
+}
+
+class TextWalk {
+  public:
+    QStringList problems;
+    // Stored texts that items may show within their own (a setting's name).
+    QStringList storedData;
+
+    void menu(const QString& where, const QMenu* menu) {
+        text(where + QStringLiteral(" menu title"), menu->title());
+        actions(where, menu->actions());
+    }
+    void actions(const QString& where, const QList<QAction*>& list) {
+        for (const QAction* action : list) {
+            text(where + QStringLiteral(" item"), action->text());
+            text(where + QStringLiteral(" item tip"), action->toolTip());
+            if (action->menu() != nullptr)
+                menu(where + QStringLiteral(" > ") + action->text(), action->menu());
+        }
+    }
+
+    // The window, every widget in it and every menu it owns.
+    void window(const QWidget* window) {
+        const QString where =
+            window->objectName().isEmpty() ? window->windowTitle() : window->objectName();
+        text(where + QStringLiteral(" title"), window->windowTitle());
+        for (const QWidget* widget : window->findChildren<QWidget*>()) {
+            if (const auto* bar = qobject_cast<const QMenuBar*>(widget)) {
+                actions(where + QStringLiteral(" menu bar"), bar->actions());
+                continue;
+            }
+            if (const auto* popup = qobject_cast<const QMenu*>(widget)) {
+                menu(where, popup);
+                continue;
+            }
+            control(where, widget);
+        }
+    }
+
+  private:
+    void text(const QString& where, const QString& shown) {
+        QString own = shown;
+        for (const QString& data : storedData)
+            own.remove(data);
+        if (hasJapanese(own))
+            problems << QStringLiteral("untranslated in %1: %2").arg(where, shown);
+    }
+
+    void fits(const QString& where, const QString& shown, const QFont& font, int room) {
+        if (shown.isEmpty())
+            return;
+        const int needed = QFontMetrics(font).horizontalAdvance(shownText(shown));
+        if (needed > room)
+            problems << QStringLiteral("clipped in %1: \"%2\" needs %3 px, has %4")
+                            .arg(where)
+                            .arg(shown)
+                            .arg(needed)
+                            .arg(room);
+    }
+
+    void control(const QString& window, const QWidget* widget) {
+        const QString where = window + QLatin1Char('/') + widget->objectName();
+        text(where + QStringLiteral(" tip"), widget->toolTip());
+        if (showsData(widget))
+            return;
+        QStyle* style = widget->style();
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            text(where, label->text());
+            if (!label->wordWrap() && !label->text().isEmpty())
+                fits(where, label->text(), label->font(), label->contentsRect().width());
+        } else if (const auto* box = qobject_cast<const QCheckBox*>(widget)) {
+            text(where, box->text());
+            QStyleOptionButton option;
+            option.initFrom(box);
+            option.text = box->text();
+            fits(where, box->text(), box->font(),
+                 style->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width());
+        } else if (const auto* radio = qobject_cast<const QRadioButton*>(widget)) {
+            text(where, radio->text());
+            QStyleOptionButton option;
+            option.initFrom(radio);
+            option.text = radio->text();
+            fits(where, radio->text(), radio->font(),
+                 style->subElementRect(QStyle::SE_RadioButtonContents, &option, radio).width());
+        } else if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+            text(where, button->text());
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+            fits(where, button->text(), button->font(),
+                 style->subElementRect(QStyle::SE_PushButtonContents, &option, button).width() -
+                     margin);
+        } else if (const auto* group = qobject_cast<const QGroupBox*>(widget)) {
+            text(where, group->title());
+        } else if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            const int room = style
+                                 ->subControlRect(QStyle::CC_ComboBox, &option,
+                                                  QStyle::SC_ComboBoxEditField, combo)
+                                 .width();
+            for (int i = 0; i < combo->count(); ++i) {
+                text(where, combo->itemText(i));
+                fits(where, combo->itemText(i), combo->font(), room);
+            }
+        }
+        if (const auto* header = qobject_cast<const QHeaderView*>(widget)) {
+            const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            for (int i = 0; i < header->count(); ++i) {
+                const QString title =
+                    header->model()->headerData(i, header->orientation()).toString();
+                text(where, title);
+                fits(where, title, header->font(), header->sectionSize(i) - 2 * margin);
+            }
+        }
+    }
+};
+
+// Runs the command that opens a modal dialog; while it is open, `inspect`
+// sees it, then it is closed without saving.
+void withDialog(MainFrame& frame, int command, const std::function<void(QDialog&)>& inspect) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            seen = true;
+            inspect(*dialog);
+            dialog->done(0);
+        }
+    });
+    frame.dispatchCommand(command);
+    QVERIFY2(seen, "the dialog did not open");
+}
+
+template <typename T>
+T* child(QDialog& dialog, const char* name) {
+    T* found = dialog.findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr)
+        qWarning("no control %s", name);
+    return found;
+}
+
+// The text of the message box the action asked for, answered at once.
+QString messageOf(const std::function<void()>& action) {
+    clearLastMessageRequest();
+    setNextMessageAnswer(MessageResult::Ok);
+    action();
+    setNextMessageAnswer(MessageResult::None);
+    const auto request = lastMessageRequest();
+    return request ? request->text : QStringLiteral("<no message>");
+}
+
+}  // namespace
+
+class EnglishInterfaceTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { installTranslations(UiLanguage::English); }
+    void cleanupTestCase() { installTranslations(UiLanguage::Japanese); }
+
+    // The main window and both menus, also after the labels that change with
+    // the rows' states have changed.
+    void mainWindowAndTrayMenu() {
+        Profile profile;
+        profile.addSetting("お茶", 2, 0, 180);
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        TextWalk walk;
+        walk.storedData << u8("お茶");
+        walk.window(&frame);
+        walk.menu(QStringLiteral("tray"), frame.trayPopup());
+        QCOMPARE(frame.mainMenu().action(command::kAllStartStop)->text(),
+                 QStringLiteral("&Start All\tCtrl+S"));
+        QCOMPARE(frame.panel()->button(0)->text(), QStringLiteral("Start"));
+
+        // A chosen setting, started and paused: the row's items and buttons
+        // change their texts.
+        QTest::keyClick(frame.panel()->combo(0), Qt::Key_Down);
+        QCOMPARE(frame.panel()->combo(0)->currentText(), u8("お茶"));
+        frame.dispatchCommand(command::kAllStartStop);
+        frame.dispatchCommand(command::kAllPauseRestart);
+        walk.window(&frame);
+        walk.menu(QStringLiteral("tray"), frame.trayPopup());
+        QCOMPARE(frame.mainMenu().action(command::kAllStartStop)->text(),
+                 QStringLiteral("&Stop All\tCtrl+S"));
+        QCOMPARE(frame.mainMenu().action(command::kSettingCheck)->text(), u8("お茶/Show &Setting"));
+        frame.dispatchCommand(command::kAllPauseRestart);
+        frame.dispatchCommand(command::kAllStartStop);
+        walk.window(&frame);
+        QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problems.join(QLatin1Char('\n'))));
+    }
+
+    void dialogs_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("about") << command::kAbout << QStringLiteral("About");
+        QTest::newRow("options") << command::kOptions << QStringLiteral("Tallyclock Preferences");
+        QTest::newRow("speech") << command::kSpeech << QStringLiteral("Speech Settings");
+        QTest::newRow("editor") << command::kSettingsEditor << QStringLiteral("Timer Settings");
+        QTest::newRow("editor for a row")
+            << command::kSettingCheck << QStringLiteral("Timer Settings");
+    }
+    void dialogs() {
+        QFETCH(int, command);
+        QFETCH(QString, caption);
+        Profile profile;
+        AlarmEntry alarm;
+        alarm.time = 60;
+        alarm.kind = 'V';
+        alarm.text = "残り {%N}";
+        profile.addSetting("お茶", 2, 0, 180, {alarm});
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        QTest::keyClick(frame.panel()->combo(0), Qt::Key_Down);
+        TextWalk walk;
+        withDialog(frame, command, [&](QDialog& dialog) {
+            QCOMPARE(dialog.windowTitle(), caption);
+            walk.window(&dialog);
+            // The editor's texts that follow its choices: the alarm kinds'
+            // captions and the duration's unit.
+            for (const char* kind : {"alarmVoice", "alarmCommand", "alarmSound"})
+                if (auto* radio = dialog.findChild<QRadioButton*>(QString::fromLatin1(kind))) {
+                    radio->click();
+                    walk.window(&dialog);
+                }
+            if (auto* unit = dialog.findChild<QPushButton*>(QStringLiteral("durationUnit"))) {
+                unit->click();
+                walk.window(&dialog);
+            }
+        });
+        QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problems.join(QLatin1Char('\n'))));
+    }
+
+    // What the user is told, and the buttons of a real message box.
+    void messageBoxes() {
+        Profile profile;
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        QStringList messages;
+        withDialog(frame, command::kSettingsEditor, [&](QDialog& dialog) {
+            auto* name = child<QComboBox>(dialog, "settingName");
+            auto* save = child<QPushButton>(dialog, "saveSetting");
+            auto* add = child<QPushButton>(dialog, "addAlarm");
+            if (!name || !save || !add)
+                return;
+            name->setEditText(QString());
+            messages << messageOf([&] { save->click(); });
+            name->setEditText(QStringLiteral("Default"));
+            messages << messageOf([&] { save->click(); });
+            messages << messageOf([&] { add->click(); });
+        });
+        withDialog(frame, command::kOptions,
+                   [&](QDialog& dialog) { messages << messageOf([&] { dialog.close(); }); });
+        QCOMPARE(messages.size(), 4);
+        QCOMPARE(messages[0], QStringLiteral("Enter or choose a setting name."));
+        QCOMPARE(messages[1], QStringLiteral("Default cannot be used as a setting name."));
+        for (const QString& message : messages)
+            QVERIFY2(!hasJapanese(message) && !message.startsWith(u'<'), qPrintable(message));
+
+        // Texts made below the interface come through the same translation.
+        QCOMPARE(QString::fromStdString(fileErrorReason(EACCES)),
+                 QStringLiteral("access is not permitted"));
+        const QString refusal =
+            QString::fromStdString(unencodableMessage(U'😀', TextEncoding::Cp932));
+        QVERIFY2(!hasJapanese(refusal) && refusal.contains(QStringLiteral("U+1F600")),
+                 qPrintable(refusal));
+
+        QStringList buttons;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                for (QAbstractButton* button : box->buttons())
+                    buttons << button->text();
+                box->reject();
+            }
+        });
+        showMessage(&frame, MessageKind::YesNoCancel, QStringLiteral("?"));
+        QCOMPARE(buttons.size(), 3);
+        for (const QString& text : buttons)
+            QVERIFY2(!hasJapanese(text), qPrintable(text));
+    }
+
+    // Stored texts are data: the defaults of the unit words stay Japanese.
+    void storedDefaultsUnchanged() {
+        Profile profile;
+        QCOMPARE(QString::fromStdString(options::kMinuteWord.read(profile.store())), u8("分"));
+        QCOMPARE(QString::fromStdString(options::kSecondWord.read(profile.store())), u8("秒"));
+    }
+};
+
+QTEST_MAIN(EnglishInterfaceTest)
+#include "EnglishInterfaceTest.moc"
