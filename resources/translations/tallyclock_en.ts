@@ -431,6 +431,45 @@
         <source>*Restart*(&amp;P)</source>
         <translation>*&amp;Resume*</translation>
     </message>
+    <message>
+        <source>通知(&amp;N)</source>
+        <translation>&amp;Notify</translation>
+    </message>
+    <message>
+        <source>通知</source>
+        <translation>Notify</translation>
+    </message>
+</context>
+<context>
+    <name>Notification</name>
+    <message>
+        <source>スリープ中に過ぎたアラーム</source>
+        <translation>Alarms passed during sleep</translation>
+    </message>
+    <message>
+        <source>時刻の変更で過ぎたアラーム</source>
+        <translation>Alarms passed by a clock change</translation>
+    </message>
+    <message>
+        <source>処理の遅れで過ぎたアラーム</source>
+        <translation>Alarms passed by a delay</translation>
+    </message>
+    <message>
+        <source>ほか%1件</source>
+        <translation>and %1 more</translation>
+    </message>
+    <message>
+        <source>最後のアラームは遅れて鳴らしました</source>
+        <translation>The last alarm sounded late</translation>
+    </message>
+    <message>
+        <source>♪Stop</source>
+        <translation>♪Stop</translation>
+    </message>
+    <message>
+        <source>STOP</source>
+        <translation>Stop</translation>
+    </message>
 </context>
 <context>
     <name>Options</name>

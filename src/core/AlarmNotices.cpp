@@ -2,6 +2,7 @@
 #include "core/AlarmNotices.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include "core/CommandIds.h"
@@ -59,11 +60,11 @@ QString AlarmNotices::alarmBody(const AppOptions& options, const AlarmEntry& ala
 QString AlarmNotices::missedSummary(GapKind kind) {
     switch (kind) {
         case GapKind::Suspend:
-            return QStringLiteral("スリープ中に過ぎたアラーム");
+            return QCoreApplication::translate("Notification", "スリープ中に過ぎたアラーム");
         case GapKind::ClockChange:
-            return QStringLiteral("時刻の変更で過ぎたアラーム");
+            return QCoreApplication::translate("Notification", "時刻の変更で過ぎたアラーム");
         default:
-            return QStringLiteral("処理の遅れで過ぎたアラーム");
+            return QCoreApplication::translate("Notification", "処理の遅れで過ぎたアラーム");
     }
 }
 
@@ -72,9 +73,10 @@ QString AlarmNotices::missedBody(const MissedAlarms& missed) {
     for (const std::string& time : missed.shown)
         lines << shown(time);
     if (missed.total > missed.shown.size())
-        lines << QStringLiteral("ほか%1件").arg(missed.total - missed.shown.size());
+        lines << QCoreApplication::translate("Notification", "ほか%1件")
+                     .arg(missed.total - missed.shown.size());
     if (missed.firedLate)
-        lines << QStringLiteral("最後のアラームは遅れて鳴らしました");
+        lines << QCoreApplication::translate("Notification", "最後のアラームは遅れて鳴らしました");
     return lines.join(QLatin1Char('\n'));
 }
 

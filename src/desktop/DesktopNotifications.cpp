@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DesktopNotifications.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -64,8 +65,8 @@ void DesktopNotifications::send(int key, const Notice& notice) {
     const QString appId = QString::fromUtf8(kAppId);
     const QStringList actions = {
         QString::fromLatin1(kDefaultAction),   QString::fromUtf8(kAppName),
-        QString::fromLatin1(kStopSoundAction), QStringLiteral("♪Stop"),
-        QString::fromLatin1(kStopRowAction),   QStringLiteral("STOP"),
+        QString::fromLatin1(kStopSoundAction), QCoreApplication::translate("Notification", "♪Stop"),
+        QString::fromLatin1(kStopRowAction),   QCoreApplication::translate("Notification", "STOP"),
     };
     const QVariantMap hints = {{QStringLiteral("desktop-entry"), appId}};
     message << QString::fromUtf8(kAppName) << slot.id << appId << notice.summary

@@ -41,7 +41,8 @@ void TemplateDialog::keyPressEvent(QKeyEvent* event) {
 void TemplateDialog::closeEvent(QCloseEvent* event) {
     if (!finished_) {
         closeBoxAnswered(closeBox_ == CloseBox::AsksToSave &&
-                         showMessage(this, MessageKind::YesNo, QCoreApplication::translate("Dialog", kSaveQuestion)) ==
+                         showMessage(this, MessageKind::YesNo,
+                                     QCoreApplication::translate("Dialog", kSaveQuestion)) ==
                              MessageResult::Yes);
         if (!finished_)
             finish();

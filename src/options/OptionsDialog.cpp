@@ -111,7 +111,10 @@ QRect primaryWorkArea() {
 
 OptionsDialog::OptionsDialog(QWidget* owner, SettingsStore& store, AppOptions& options,
                              OptionsHost& host)
-    : TemplateDialog(owner, tx(id::kCaption), CloseBox::AsksToSave), store_(store), options_(options), host_(host) {
+    : TemplateDialog(owner, tx(id::kCaption), CloseBox::AsksToSave),
+      store_(store),
+      options_(options),
+      host_(host) {
     build();
     bindControls();
     fillOptionsDialog();
