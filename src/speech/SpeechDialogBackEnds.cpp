@@ -1,12 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/SpeechDialogBackEnds.h"
 
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
+
 #include "speech/AsyncSpeechBackEnd.h"
 #include "speech/SpeechEngine.h"
 
 namespace tallyclock {
 
 namespace {
+
+// How long the dialog waits for an engine to answer.
+constexpr auto kAnswerBound = std::chrono::seconds(2);
+
+// Asks on a thread of its own and waits at most kAnswerBound: a speech service
+// that stops answering costs the dialog its answer (the kind then reads as
+// failed), never the whole program. The call must own what it uses.
+template <typename T>
+std::optional<T> answerWithinBound(std::function<T()> ask) {
+    auto promise = std::make_shared<std::promise<T>>();
+    std::future<T> answer = promise->get_future();
+    std::thread([promise, ask = std::move(ask)] { promise->set_value(ask()); }).detach();
+    if (answer.wait_for(kAnswerBound) != std::future_status::ready)
+        return std::nullopt;
+    return answer.get();
+}
 
 // An espeak-ng voice is chosen by its description, which is unique in the list.
 class EspeakVoiceToken : public SpeechVoiceToken {
@@ -39,7 +60,10 @@ class EspeakTrialVoice : public SpeechTrialVoice {
 
 std::vector<SpeechVoiceEntry> LinuxSpeechDialogBackEnds::sapi5Voices() {
     std::vector<SpeechVoiceEntry> entries;
-    for (const EspeakVoiceItem& item : espeakVoiceList())
+    const std::vector<EspeakVoiceItem> items = answerWithinBound<std::vector<EspeakVoiceItem>>([] {
+                                                   return espeakVoiceList();
+                                               }).value_or(std::vector<EspeakVoiceItem>());
+    for (const EspeakVoiceItem& item : items)
         entries.push_back({item.description, std::make_unique<EspeakVoiceToken>(item.description)});
     return entries;
 }
@@ -48,14 +72,21 @@ std::unique_ptr<SpeechTrialVoice> LinuxSpeechDialogBackEnds::createSapi5Voice() 
     SpeechSettings settings;
     settings.engineKind = kEngineSapi5;
     settings.speedUnset = settings.volumeUnset = settings.pitchUnset = true;
-    std::unique_ptr<EspeakBackEnd> voice = EspeakBackEnd::create(settings, espeak_);
+    const EspeakOptions options = espeak_;
+    std::unique_ptr<EspeakBackEnd> voice =
+        answerWithinBound<std::unique_ptr<EspeakBackEnd>>([settings, options] {
+            return EspeakBackEnd::create(settings, options);
+        }).value_or(nullptr);
     if (!voice)
         return nullptr;
     return std::make_unique<EspeakTrialVoice>(std::move(voice));
 }
 
 std::optional<std::vector<std::string>> LinuxSpeechDialogBackEnds::sapi4Modes() {
-    return SpeechdBackEnd::listModes(speechd_);
+    using Modes = std::optional<std::vector<std::string>>;
+    const SpeechdOptions options = speechd_;
+    return answerWithinBound<Modes>([options] { return SpeechdBackEnd::listModes(options); })
+        .value_or(std::nullopt);
 }
 
 std::optional<std::string> LinuxSpeechDialogBackEnds::sapi4CurrentModeName(
@@ -69,7 +100,11 @@ std::optional<std::string> LinuxSpeechDialogBackEnds::sapi4CurrentModeName(
 }
 
 std::optional<SpeechdProbe> LinuxSpeechDialogBackEnds::sapi4Probe(std::string_view modeName) {
-    return SpeechdBackEnd::probe(modeName, speechd_);
+    const SpeechdOptions options = speechd_;
+    const std::string name(modeName);
+    return answerWithinBound<std::optional<SpeechdProbe>>(
+               [options, name] { return SpeechdBackEnd::probe(name, options); })
+        .value_or(std::nullopt);
 }
 
 }  // namespace tallyclock

@@ -2,6 +2,7 @@
 #include "speech/SpeechDialog.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,6 +16,7 @@
 #include "speech/EspeakBackEnd.h"
 #include "speech/SpeechDialogBackEnds.h"
 #include "speech/SpeechEngine.h"
+#include "support/PrivateSpeechService.h"
 #include "support/TempProfile.h"
 
 using namespace tallyclock;
@@ -508,6 +510,24 @@ class SpeechDialogTest : public QObject {
         QVERIFY(live);
         QCOMPARE(live->voice().description, second);
         QCOMPARE(live->volume(), 40);
+    }
+
+    // A speech-dispatcher that stops answering costs the dialog its answer
+    // after a short wait, never the program.
+    void stoppedSpeechServiceFailsWithinABound() {
+        PrivateService service;
+        if (!service.start())
+            QSKIP("speech-dispatcher could not be started here");
+        kill(service.pid(), SIGSTOP);
+        LinuxSpeechDialogBackEnds real({}, SpeechdOptions{service.socketPath(), false, 0});
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!real.sapi4Modes());
+        QVERIFY(!real.sapi4Probe("anything"));
+        QVERIFY2(waited.elapsed() < 6000, qPrintable(QString::number(waited.elapsed())));
+        // The abandoned calls finish once it answers again.
+        kill(service.pid(), SIGCONT);
+        QTest::qWait(500);
     }
 };
 
