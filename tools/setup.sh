@@ -34,6 +34,8 @@ packages=(
   appstream desktop-file-utils dpkg-dev file
   # D-Bus: the daemon that tests start as their private session and system buses
   dbus-daemon
+  # GNU time: peak memory of the command line in its benchmark
+  time
   # sound
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio sound-theme-freedesktop

@@ -123,9 +123,8 @@ void AlarmNotices::onAction(int row, const QString& action) {
         if (frame_.services().rows[static_cast<std::size_t>(row)]->isRunning())
             frame_.dispatchCommand(command::kStartStopToggle + row);
     } else if (action == QLatin1String(DesktopNotifications::kDefaultAction)) {
-        frame_.showNormal();
-        frame_.raise();
-        frame_.activateWindow();
+        // Out of the tray too, as the command line's --show.
+        frame_.dispatchCommand(command::kShowMainWindow);
     }
 }
 

@@ -3,7 +3,9 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 #include "engine/AlarmActions.h"
 
@@ -41,16 +43,23 @@ class AlarmNotices : public QObject {
     DesktopNotifications& notifications_;
 };
 
-// A row's alarm handler: the alarm actions, then its notice.
+// A row's alarm handler: the alarm actions, then its notice, then whoever
+// else watches the alarms (the session-bus signal).
 class RowAlarms final : public AlarmHandler {
   public:
+    using Observer =
+        std::function<void(int row, const AlarmEntry& alarm, std::string_view displayText)>;
+
     RowAlarms(int row, AlarmHandler& actions) : row_(row), actions_(actions) {}
     void setNotices(AlarmNotices* notices) { notices_ = notices; }
+    void addObserver(Observer observer) { observers_.push_back(std::move(observer)); }
 
     void fireAlarm(const AlarmEntry& alarm, std::string_view displayText) override {
         actions_.fireAlarm(alarm, displayText);
         if (notices_)
             notices_->alarmFired(row_, alarm, displayText);
+        for (const Observer& observer : observers_)
+            observer(row_, alarm, displayText);
     }
     void reportMissed(int row, const MissedAlarms& missed) override {
         actions_.reportMissed(row, missed);
@@ -62,6 +71,7 @@ class RowAlarms final : public AlarmHandler {
     int row_;
     AlarmHandler& actions_;
     AlarmNotices* notices_ = nullptr;
+    std::vector<Observer> observers_;
 };
 
 }  // namespace tallyclock

@@ -87,6 +87,8 @@ Application::~Application() {
     // The rows go in the order 2, 1, 0, then the other objects backwards.
     for (int i = 2; i >= 0; --i)
         rows_[static_cast<std::size_t>(i)].reset();
+    for (auto& relay : rowAlarms_)
+        relay.reset();
     alarmActions_.reset();
     outputs_.reset();
     options_.reset();

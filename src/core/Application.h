@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/AlarmNotices.h"
 #include "core/DesktopAlarmOutputs.h"
@@ -86,6 +87,11 @@ class Application {
     DesktopAlarmOutputs& outputs() { return *outputs_; }
     TimerRow& row(int index) { return *rows_[static_cast<std::size_t>(index)]; }
     bool speechLoaded() const { return speechLoaded_; }
+    // Told of every alarm a row fires, after it has been carried out.
+    void addAlarmObserver(const RowAlarms::Observer& observer) {
+        for (auto& rowAlarms : rowAlarms_)
+            rowAlarms->addObserver(observer);
+    }
 
   private:
     void loadSpeechLate();

@@ -19,6 +19,9 @@ inline constexpr int kToTray = 215;
 inline constexpr int kStopSound = 216;
 // Desktop notifications on or off, beside the sound switch.
 inline constexpr int kNotifySwitch = 217;
+// Brings the main window up, from the tray or minimised; in no menu (the
+// command line, the session bus and notifications ask for it).
+inline constexpr int kShowMainWindow = 218;
 inline constexpr int kAllStartStop = 301;
 inline constexpr int kAllPauseRestart = 303;
 inline constexpr int kSettingsEditor = 305;

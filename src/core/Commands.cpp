@@ -54,6 +54,15 @@ void openEditor(MainFrame& frame, int row) {
     runTimerSettingsDialog(&frame, context, row);
 }
 
+// Out of the tray (the icon goes, as a click on it does), un-minimised, in front.
+void showMainWindow(MainFrame& frame) {
+    TrayIcon& tray = frame.services().tray;
+    if (tray.state() == TrayIcon::State::IconShown)
+        tray.restore(&frame);
+    else
+        TrayIcon::showWindow(&frame);
+}
+
 }  // namespace
 
 void registerCommands(CommandRegistry& commands, MainFrame& frame) {
@@ -78,6 +87,7 @@ void registerCommands(CommandRegistry& commands, MainFrame& frame) {
         {kSpeech, 1, [f](int) { runSpeechDialog(f, f->services().speech, f->services().store); }},
         {kToTray, 1, [f](int) { f->services().tray.hideMainWindow(); }},
         {kStopSound, 1, [f](int) { f->services().outputs.stopSound(); }},
+        {kShowMainWindow, 1, [f](int) { showMainWindow(*f); }},
         {kAllStartStop, 1, [f](int) { f->allRowsStartStop(); }},
         {kAllPauseRestart, 1, [f](int) { f->allRowsPauseRestart(); }},
         {kSettingsEditor, 1, [f](int) { openEditor(*f, kEditorNoRow); }},

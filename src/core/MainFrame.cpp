@@ -205,6 +205,7 @@ GapKind MainFrame::tick() {
     const GapKind gap = ticker_.tick(services_.options.lateSeconds);
     for (int i = 0; i < command::kRowCount; ++i)
         panel_->setDisplayColours(i, services_.rows[static_cast<std::size_t>(i)]->overtime());
+    emit rowsUpdated();
     return gap;
 }
 
@@ -234,6 +235,7 @@ void MainFrame::dispatchCommand(int commandId) {
     emit commandCarriedOut(commandId);
     // After every command, handled or not.
     trimWorkingSet();
+    emit rowsUpdated();
 }
 
 void MainFrame::rowCommand(int baseId, int row, bool runningState, bool startLabels,
@@ -296,6 +298,11 @@ void MainFrame::showRunningState() {
     services_.tray.changeIcon(image);
 }
 
+void MainFrame::chooseSetting(int row, int index) {
+    panel_->combo(row)->setCurrentIndex(index);
+    onSelectionChanged(row);
+}
+
 void MainFrame::onSelectionChanged(int row) {
     QComboBox* combo = panel_->combo(row);
     const int id = command::kSettingCheck + row;
@@ -305,6 +312,7 @@ void MainFrame::onSelectionChanged(int row) {
             true);
     else
         setMenuItem(id, QCoreApplication::translate("Menu", "設定確認(&T)"), false);
+    emit rowsUpdated();
 }
 
 void MainFrame::popUpRowMenu(int row, const QPoint& globalPos) {

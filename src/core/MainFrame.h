@@ -59,6 +59,8 @@ class MainFrame : public QMainWindow, public RowView {
     // What each command id does; filled when the window is built.
     CommandRegistry& commands() { return commands_; }
     void updateAllRowsLabels(bool startLabels, bool pauseLabels);
+    // Chooses entry `index` of row i's list as the user does in the list.
+    void chooseSetting(int row, int index);
     // The window's small icon (and the tray's) shows whether any row is started.
     void showRunningState();
 
@@ -130,6 +132,8 @@ class MainFrame : public QMainWindow, public RowView {
     void closed();
     // After every command, handled or not.
     void commandCarriedOut(int commandId);
+    // A command, a tick or a choice in a list may have changed a row.
+    void rowsUpdated();
 
   protected:
     void closeEvent(QCloseEvent* event) override;

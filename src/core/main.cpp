@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTimer>
@@ -21,6 +22,11 @@
 #include "desktop/PlatformChoice.h"
 #include "desktop/Translations.h"
 #include "desktop/TrayIcon.h"
+#include "remote/CommandLine.h"
+#include "remote/InstanceName.h"
+#include "remote/RemoteClient.h"
+#include "remote/RemoteService.h"
+#include "settings/ProfileLocation.h"
 #include "speech/SpeechBackEnds.h"
 
 namespace {
@@ -126,12 +132,25 @@ class TickLatenessReporter : public QObject {
     QElapsedTimer last_;
     qint64 largest_ = 0;
 };
+void printMessage(const QString& message) {
+    std::fprintf(stderr, "tallyclock: %s\n", message.toUtf8().constData());
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 0)
         programPath = argv[0];
+    namespace remote = tallyclock::remote;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const tallyclock::CommandLine commandLine = tallyclock::parseCommandLine(arguments);
+    if (const int code = remote::answerWithoutInstance(commandLine); code >= 0)
+        return code;
+    const std::string profile = commandLine.profile.isEmpty() ? tallyclock::defaultProfilePath()
+                                                              : commandLine.profile.toStdString();
+
     if (!displayAvailable()) {
         reportNoDisplay("DISPLAY is not set");
         return 1;
@@ -146,6 +165,29 @@ int main(int argc, char** argv) {
     // Japanese, or English for a user whose desktop speaks another language;
     // the standard buttons of message boxes and choosers follow.
     tallyclock::installTranslationsFromEnvironment();
+    // One instance per profile: the name is taken before any window exists,
+    // so a second start only hands its command line over.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QString busName = remote::instanceBusName(profile);
+    if (bus.isConnected()) {
+        if (!remote::claimInstanceName(bus, busName)) {
+            remote::RemoteClient client(bus, busName);
+            const auto outcome =
+                commandLine.forInstance() ? client.run(commandLine) : client.activate();
+            if (outcome != remote::RemoteClient::Outcome::NotRunning)
+                remote::finishClient(outcome == remote::RemoteClient::Outcome::Done ? 0 : 1);
+            // The other instance has just gone: this one takes its place.
+            remote::claimInstanceName(bus, busName);
+        }
+    } else if (commandLine.forInstance()) {
+        printMessage(remote::noSessionBusMessage());
+        return 1;
+    }
+    if (!commandLine.mayStartProgram()) {
+        printMessage(remote::notRunningMessage());
+        remote::finishClient(1);
+    }
+
     MappedReporter reporter;
     if (hasEnv("TALLYCLOCK_REPORT_MAPPED"))
         app.installEventFilter(&reporter);
@@ -154,6 +196,7 @@ int main(int argc, char** argv) {
         lateness = std::make_unique<TickLatenessReporter>();
 
     tallyclock::Application::Config config;
+    config.profilePath = profile;
     config.notifications = true;
     config.watchSleep = true;
     config.registerSpeech = [](tallyclock::SpeechEngine& engine,
@@ -173,6 +216,14 @@ int main(int argc, char** argv) {
     if (lateness)
         QObject::connect(frame, &tallyclock::MainFrame::closed, lateness.get(),
                          [&lateness] { lateness->stop(); });
+    std::unique_ptr<remote::RemoteService> service;
+    if (bus.isConnected())
+        service = remote::serveOnBus(application, bus, busName);
+    // Verbs given to the first start act once the window is up.
+    remote::InstanceControl control(*frame);
+    for (const tallyclock::RemoteVerb& verb : commandLine.verbs)
+        if (const remote::ControlError error = control.apply(verb))
+            printMessage(error.message);
     // exit(), not quit(): quit() first asks every window to close, and an open
     // dialog would then ask its questions after the shutdown has run.
     // exit() leaves every event loop, a dialog's too, without asking.

@@ -32,13 +32,9 @@ std::string withExtension(const std::string& path, const std::string& extension)
     return p.string();
 }
 
-std::string profilePathFor(const ProfileSearch& search) {
-    if (!search.executable.empty()) {
-        std::string beside = withExtension(search.executable, ".ini");
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(beside, ec))
-            return beside;
-    }
+namespace {
+
+std::string configFolderProfile(const ProfileSearch& search) {
     std::filesystem::path config;
     if (!search.xdgConfigHome.empty() && search.xdgConfigHome.front() == '/')
         config = search.xdgConfigHome;
@@ -47,6 +43,22 @@ std::string profilePathFor(const ProfileSearch& search) {
     else
         config = ".";
     return (config / "tallyclock" / "tallyclock.ini").string();
+}
+
+}  // namespace
+
+std::string profilePathFor(const ProfileSearch& search) {
+    if (!search.executable.empty()) {
+        std::string beside = withExtension(search.executable, ".ini");
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(beside, ec))
+            return beside;
+    }
+    return configFolderProfile(search);
+}
+
+std::string configProfilePath() {
+    return configFolderProfile({std::string(), environment("XDG_CONFIG_HOME"), homeFolder()});
 }
 
 std::string defaultProfilePath() {

@@ -23,6 +23,10 @@ std::string profilePathFor(const ProfileSearch& search);
 // profilePathFor with this process's executable and environment.
 std::string defaultProfilePath();
 
+// $XDG_CONFIG_HOME/tallyclock/tallyclock.ini (~/.config when unset): the
+// profile of an ordinary installation.
+std::string configProfilePath();
+
 // The path with the extension of its last component replaced (or added).
 std::string withExtension(const std::string& path, const std::string& extension);
 

@@ -10,26 +10,10 @@
 #include "settings/SettingsStore.h"
 #include "settings/TimerSetting.h"
 #include "settings/TimerSettingStore.h"
+#include "support/InstalledProgram.h"
+#include "support/PrivateBus.h"
 
 using namespace tallyclock;
-
-namespace {
-
-// The program beside its profile in a folder of its own, as a user keeps it.
-struct Installed {
-    Installed() {
-        binary = dir.filePath(QStringLiteral("tallyclock"));
-        QFile::copy(QStringLiteral(TALLYCLOCK_BINARY), binary);
-        QFile(binary).setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner |
-                                     QFileDevice::WriteOwner);
-        profile = dir.filePath(QStringLiteral("tallyclock.ini")).toStdString();
-    }
-    QTemporaryDir dir;
-    QString binary;
-    std::string profile;
-};
-
-}  // namespace
 
 class EndToEndTest : public QObject {
     Q_OBJECT
@@ -39,7 +23,8 @@ class EndToEndTest : public QObject {
     // selection, whose command alarms at 2, 1 and 0 seconds each create a
     // file; SIGTERM then ends the program through its shutdown.
     void commandAlarmsThenSigterm() {
-        Installed installed;
+        PrivateBus bus;
+        InstalledProgram installed;
         QVERIFY(QFileInfo(installed.binary).isExecutable());
         const QString out = installed.dir.filePath(QStringLiteral("out"));
         QVERIFY(QDir().mkpath(out));
@@ -101,7 +86,7 @@ class EndToEndTest : public QObject {
 
     // Without a display the program says so and fails instead of aborting.
     void noDisplayFailsWithMessage() {
-        Installed installed;
+        InstalledProgram installed;
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));

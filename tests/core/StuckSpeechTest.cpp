@@ -10,6 +10,7 @@
 #include "settings/SettingsStore.h"
 #include "settings/TimerSetting.h"
 #include "settings/TimerSettingStore.h"
+#include "support/InstalledProgram.h"
 #include "support/PrivateSpeechService.h"
 
 using namespace tallyclock;
@@ -26,12 +27,10 @@ class StuckSpeechTest : public QObject {
         if (!service.start())
             QSKIP("speech-dispatcher could not be started here");
 
-        QTemporaryDir dir;
-        const QString binary = dir.filePath(QStringLiteral("tallyclock"));
-        QVERIFY(QFile::copy(QStringLiteral(TALLYCLOCK_BINARY), binary));
-        QFile(binary).setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner);
-        const std::string profile = dir.filePath(QStringLiteral("tallyclock.ini")).toStdString();
-        const QString out = dir.filePath(QStringLiteral("out"));
+        InstalledProgram installed;
+        const QString binary = installed.binary;
+        const std::string profile = installed.profile;
+        const QString out = installed.dir.filePath(QStringLiteral("out"));
         QVERIFY(QDir().mkpath(out));
         constexpr int kLast = 9;
         {

@@ -185,11 +185,13 @@ class App:
         program_dir = os.path.join(folder, "bin")
         os.makedirs(program_dir, exist_ok=True)
         self.binary = os.path.join(program_dir, "tallyclock")
-        if not os.path.exists(self.binary):
-            try:
-                os.link(binary, self.binary)
-            except OSError:
-                shutil.copy2(binary, self.binary)
+        # The command and the window program it starts, side by side.
+        for source, target in ((binary, self.binary), (binary + "-gui", self.binary + "-gui")):
+            if not os.path.exists(target):
+                try:
+                    os.link(source, target)
+                except OSError:
+                    shutil.copy2(source, target)
         manual = os.path.join(folder, "share", "tallyclock", "help")
         os.makedirs(manual, exist_ok=True)
         with open(os.path.join(manual, "index.html"), "w") as out:

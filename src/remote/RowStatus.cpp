@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "remote/RowStatus.h"
+
+#include <QDBusArgument>
+#include <QDBusMetaType>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+QDBusArgument& operator<<(QDBusArgument& argument, const tallyclock::remote::RowStatus& row) {
+    argument.beginStructure();
+    argument << row.row << row.name << row.state << row.text << row.overtime;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, tallyclock::remote::RowStatus& row) {
+    argument.beginStructure();
+    argument >> row.row >> row.name >> row.state >> row.text >> row.overtime;
+    argument.endStructure();
+    return argument;
+}
+
+namespace tallyclock::remote {
+
+void registerRowStatusType() {
+    qDBusRegisterMetaType<RowStatus>();
+    qDBusRegisterMetaType<RowStatusList>();
+}
+
+QString statusLines(const RowStatusList& rows) {
+    QString text;
+    for (const RowStatus& row : rows)
+        text += QStringLiteral("%1\t%2\t%3\t%4\t%5\n")
+                    .arg(QString::number(row.row), row.name, row.state, row.text,
+                         row.overtime ? QStringLiteral("yes") : QStringLiteral("no"));
+    return text;
+}
+
+QString statusJson(const RowStatusList& rows) {
+    QJsonArray array;
+    for (const RowStatus& row : rows)
+        array.append(QJsonObject{{QStringLiteral("row"), row.row},
+                                 {QStringLiteral("name"), row.name},
+                                 {QStringLiteral("state"), row.state},
+                                 {QStringLiteral("text"), row.text},
+                                 {QStringLiteral("overtime"), row.overtime}});
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)) +
+           QLatin1Char('\n');
+}
+
+}  // namespace tallyclock::remote

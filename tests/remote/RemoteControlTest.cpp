@@ -1,0 +1,452 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line and the session-bus interface against a running instance:
+// the instance is the real program in this process on a fake clock, served on
+// a private session bus; the command line is the real "tallyclock" command in
+// a second process.
+#include <QComboBox>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include "../desktop/FakeTrayShell.h"
+#include "AppIdentity.h"
+#include "core/CoreTestSupport.h"
+#include "core/TimerPanel.h"
+#include "desktop/TrayIcon.h"
+#include "engine/TimerRow.h"
+#include "remote/InstanceName.h"
+#include "remote/RemoteService.h"
+#include "remote/RowStatus.h"
+#include "support/InstalledProgram.h"
+#include "support/PrivateBus.h"
+
+using namespace tallyclock;
+using tallyclock::test::Profile;
+using tallyclock::test::Program;
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// Runs a program to its end while this process goes on answering the bus.
+Run run(const QString& program, const QStringList& arguments,
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    Run result;
+    if (!process.waitForStarted(5000))
+        return result;
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 15000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+// The instance under test: the program with a tray that records, on the
+// profile's name on the bus.
+struct Instance {
+    explicit Instance(Profile& profile)
+        : program(profile, 1'700'000'000,
+                  [this](Application::Config& config) {
+                      config.makeTray = [this] {
+                          auto shell = std::make_unique<FakeTrayShell>();
+                          tray = shell.get();
+                          return std::make_unique<TrayIcon>(std::move(shell));
+                      };
+                  }),
+          name(remote::instanceBusName(profile.path())),
+          profilePath(QString::fromStdString(profile.path())) {
+        claimed = remote::claimInstanceName(QDBusConnection::sessionBus(), name);
+        service = remote::serveOnBus(*program.app, QDBusConnection::sessionBus(), name);
+    }
+    ~Instance() {
+        // The shutdown gives the name back, as the program does.
+        program.frame().shutdown();
+        service.reset();
+    }
+
+    MainFrame& frame() { return program.frame(); }
+    TimerPanel& panel() { return *program.frame().panel(); }
+    RowState state(int row) { return program.row(row).state(); }
+    // The command line, pointed at this instance's profile.
+    Run command(QStringList arguments) {
+        arguments << QStringLiteral("--profile") << profilePath;
+        return run(QStringLiteral(TALLYCLOCK_BINARY), arguments);
+    }
+    void tick(int seconds) {
+        program.clock.advance(seconds);
+        frame().tick();
+    }
+
+    FakeTrayShell* tray = nullptr;
+    Program program;
+    QString name;
+    QString profilePath;
+    bool claimed = false;
+    std::unique_ptr<remote::RemoteService> service;
+};
+
+// A profile with Egg (3 s remaining, a command alarm at 1 s and a voice alarm
+// at 0 s) and Tea (counted up, an alarm an hour later so it is not overtime).
+void addSettings(Profile& profile) {
+    AlarmEntry command{1, 'C', 0, "touch egg"};
+    AlarmEntry voice{0, 'V', 0, "残り{%N}です"};
+    profile.addSetting("Egg", Remaining, 0, 3, {command, voice});
+    profile.addSetting("Tea", Elapsed, 0, 0, {AlarmEntry{3600, 'S', 0, ".Default"}});
+}
+
+QDBusMessage callInstance(const Instance& instance, const QString& method,
+                          const QVariantList& arguments = {},
+                          const QString& interface = QString::fromLatin1(remote::kInterface)) {
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        instance.name, QString::fromLatin1(remote::kObjectPath), interface, method);
+    message.setArguments(arguments);
+    // This thread also serves the instance: wait with the event loop running.
+    return QDBusConnection::sessionBus().call(message, QDBus::BlockWithGui, 5000);
+}
+
+// Records the instance's signals as they arrive over the bus.
+class SignalRecorder : public QObject {
+    Q_OBJECT
+  public:
+    QStringList rowChanges;
+    QStringList alarms;
+
+  public slots:
+    void rowChanged(int row, const QString& name, const QString& state, bool overtime) {
+        rowChanges
+            << QStringLiteral("%1 %2 %3 %4").arg(row).arg(name, state, overtime ? "overtime" : "-");
+    }
+    void alarmFired(int row, const QString& kind, const QString& text) {
+        alarms << QStringLiteral("%1 %2 %3").arg(row).arg(kind, text);
+    }
+};
+
+}  // namespace
+
+class RemoteControlTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { QVERIFY2(bus_.ok(), "dbus-daemon did not start"); }
+
+    // Each verb from a second process, in the order given, as the window's
+    // own commands do it.
+    void verbsFromASecondProcess() {
+        Profile profile;
+        addSettings(profile);
+        profile.set("Save", "1");
+        Instance instance(profile);
+        QVERIFY(instance.claimed);
+
+        QCOMPARE(instance.command({"--select", "1", "Egg", "--start", "1"}).code, 0);
+        QCOMPARE(instance.panel().combo(0)->currentText(), QStringLiteral("Egg"));
+        QCOMPARE(instance.state(0), RowState::RunningPausable);
+        QCOMPARE(instance.frame().mainMenu().action(336)->text(),
+                 QStringLiteral("Egg/設定確認(&T)"));
+
+        // Start leaves a running row alone (the toggle would stop it).
+        QCOMPARE(instance.command({"--start", "all"}).code, 0);
+        for (int row = 0; row < 3; ++row)
+            QVERIFY(instance.program.row(row).isRunning());
+        QCOMPARE(instance.state(1), RowState::Running);  // "---" runs as a clock
+
+        QCOMPARE(instance.command({"--pause", "1"}).code, 0);
+        QCOMPARE(instance.state(0), RowState::Paused);
+        QCOMPARE(instance.panel().button(0)->text(), QStringLiteral("*Restart*"));
+        QCOMPARE(instance.command({"--pause", "1"}).code, 0);
+        QCOMPARE(instance.state(0), RowState::RunningPausable);
+
+        QCOMPARE(instance.command({"--stop", "2"}).code, 0);
+        QCOMPARE(instance.state(1), RowState::Stopped);
+        QCOMPARE(instance.state(0), RowState::RunningPausable);
+        QCOMPARE(instance.command({"--stop", "all"}).code, 0);
+        QVERIFY(!instance.frame().anyRowRunning());
+        QCOMPARE(instance.frame().mainMenu().action(301)->text(),
+                 QStringLiteral("全Start(&S)\tCtrl+S"));
+
+        QCOMPARE(instance.command({"--compact"}).code, 0);
+        QVERIFY(instance.frame().compactWindow() != nullptr);
+        QCOMPARE(instance.command({"--compact"}).code, 0);
+        QVERIFY(instance.frame().compactWindow() == nullptr);
+
+        instance.frame().dispatchCommand(215);  // into the tray
+        QVERIFY(!instance.frame().isVisible());
+        QCOMPARE(instance.command({"--show"}).code, 0);
+        QVERIFY(instance.frame().isVisible());
+        QVERIFY(!instance.tray->shown);
+
+        const Run quit = instance.command({"--quit"});
+        QCOMPARE(quit.code, 0);
+        QVERIFY(QTest::qWaitFor([&] { return instance.frame().isShutDown(); }, 2000));
+        // The ordinary shutdown: the selections are saved.
+        QCOMPARE(SettingsStore(profile.path()).rawRead("Default", "Select0", "", 300),
+                 std::string("Egg"));
+    }
+
+    // --status and --status --json with a row in overtime, one running and
+    // one paused or stopped.
+    void status() {
+        Profile profile;
+        addSettings(profile);
+        Instance instance(profile);
+        instance.panel().combo(0)->setCurrentIndex(1);  // Egg
+        instance.panel().combo(1)->setCurrentIndex(2);  // Tea
+        instance.frame().dispatchCommand(1021);
+        instance.frame().dispatchCommand(1022);
+        instance.tick(5);
+
+        Run shown = instance.command({"--status"});
+        QCOMPARE(shown.code, 0);
+        QCOMPARE(shown.out, QStringLiteral("1\tEgg\trunning\t-00：00：02 \tyes\n"
+                                           "2\tTea\trunning\t 00：00：05 \tno\n"
+                                           "3\t---\tstopped\t\tno\n"));
+
+        instance.frame().dispatchCommand(1022);  // pause Tea
+        const Run json = instance.command({"--status", "--json"});
+        QCOMPARE(json.code, 0);
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(json.out.toUtf8(), &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        const QJsonArray rows = document.array();
+        QCOMPARE(rows.size(), 3);
+        const QStringList keys{"name", "overtime", "row", "state", "text"};
+        for (const QJsonValue& row : rows)
+            QCOMPARE(row.toObject().keys(), keys);
+        QCOMPARE(rows[0].toObject(), (QJsonObject{{"row", 1},
+                                                  {"name", "Egg"},
+                                                  {"state", "running"},
+                                                  {"text", QStringLiteral("-00：00：02 ")},
+                                                  {"overtime", true}}));
+        QCOMPARE(rows[1].toObject()["state"].toString(), QStringLiteral("paused"));
+        QCOMPARE(rows[1].toObject()["overtime"].toBool(), false);
+        QCOMPARE(rows[2].toObject()["state"].toString(), QStringLiteral("stopped"));
+        QCOMPARE(rows[2].toObject()["name"].toString(), QStringLiteral("---"));
+    }
+
+    // What the instance refuses is said, changes nothing, and ends the verbs.
+    void refusals() {
+        Profile profile;
+        addSettings(profile);
+        Instance instance(profile);
+        instance.panel().combo(0)->setCurrentIndex(2);  // Tea
+        instance.frame().dispatchCommand(1021);
+        instance.frame().dispatchCommand(313);  // row 2 as a clock
+
+        struct Case {
+            QStringList arguments;
+            int code;
+            QString message;
+        };
+        const Case cases[] = {
+            {{"--start", "4"}, 2, "行は 1, 2, 3 または all です: --start 4"},
+            {{"--select", "3", "Coffee", "--start", "3"}, 1, "「Coffee」という設定はありません"},
+            {{"--select", "1", "Egg"}, 1, "行 1 は動いているので設定を変えられません"},
+            {{"--select", "all", "Egg"}, 1, "行 1 は動いているので設定を変えられません"},
+            {{"--pause", "2"}, 1, "行 2 は時刻で動く行なので PAUSE できません"},
+            {{"--pause", "3"}, 1, "行 3 は動いていないので PAUSE できません"},
+        };
+        for (const Case& c : cases) {
+            const Run result = instance.command(c.arguments);
+            const QString what = c.arguments.join(QLatin1Char(' '));
+            QVERIFY2(result.code == c.code, qPrintable(what + ": " + result.err));
+            QVERIFY2(result.err.startsWith(QStringLiteral("tallyclock: ") + c.message),
+                     qPrintable(what + ": " + result.err));
+        }
+        QCOMPARE(instance.panel().combo(0)->currentText(), QStringLiteral("Tea"));
+        QCOMPARE(instance.panel().combo(2)->currentText(), QStringLiteral("---"));
+        QCOMPARE(instance.state(2), RowState::Idle);  // the verb after the error was not sent
+        QCOMPARE(instance.state(1), RowState::Running);
+
+        // On the bus: a named error for each.
+        const std::pair<QVariantList, const char*> calls[] = {{{7}, "UnknownRow"},
+                                                              {{-1}, "UnknownRow"}};
+        for (const auto& [arguments, name] : calls)
+            QCOMPARE(callInstance(instance, QStringLiteral("Start"), arguments).errorName(),
+                     QStringLiteral("io.github.tallyclock.Tallyclock1.Error.") + name);
+        QCOMPARE(callInstance(instance, QStringLiteral("Select"), {3, QStringLiteral("Nope")})
+                     .errorName(),
+                 QStringLiteral("io.github.tallyclock.Tallyclock1.Error.UnknownName"));
+        QCOMPARE(callInstance(instance, QStringLiteral("Select"), {0, QStringLiteral("Egg")})
+                     .errorName(),
+                 QStringLiteral("io.github.tallyclock.Tallyclock1.Error.RowRunning"));
+        QCOMPARE(instance.panel().combo(2)->currentText(), QStringLiteral("---"));
+    }
+
+    // A plain second start brings the first one's window up and ends with 0:
+    // the command, and the window program itself when it loses the race for
+    // the name.
+    void secondStartRaisesTheFirst() {
+        Profile profile;
+        Instance instance(profile);
+        for (const char* program : {TALLYCLOCK_BINARY, TALLYCLOCK_WINDOW_BINARY}) {
+            instance.frame().dispatchCommand(215);
+            QVERIFY(!instance.frame().isVisible());
+            const Run second = run(QString::fromLatin1(program),
+                                   {QStringLiteral("--profile"), instance.profilePath});
+            QVERIFY2(second.code == 0, qPrintable(second.err));
+            QVERIFY2(instance.frame().isVisible(), program);
+            QVERIFY(!instance.tray->shown);
+        }
+        // The desktop's activation does the same.
+        instance.frame().dispatchCommand(215);
+        QCOMPARE(callInstance(instance, QStringLiteral("Activate"), {QVariantMap()},
+                              QString::fromLatin1(remote::kApplicationInterface))
+                     .type(),
+                 QDBusMessage::ReplyMessage);
+        QVERIFY(instance.frame().isVisible());
+    }
+
+    // Status() and the signals on the bus; a tick alone sends no RowChanged.
+    void busInterface() {
+        Profile profile;
+        addSettings(profile);
+        Instance instance(profile);
+        SignalRecorder recorder;
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        const QString path = QString::fromLatin1(remote::kObjectPath);
+        const QString interface = QString::fromLatin1(remote::kInterface);
+        QVERIFY(bus.connect(instance.name, path, interface, QStringLiteral("RowChanged"), &recorder,
+                            SLOT(rowChanged(int, QString, QString, bool))));
+        QVERIFY(bus.connect(instance.name, path, interface, QStringLiteral("AlarmFired"), &recorder,
+                            SLOT(alarmFired(int, QString, QString))));
+
+        QCOMPARE(
+            callInstance(instance, QStringLiteral("Select"), {2, QStringLiteral("Egg")}).type(),
+            QDBusMessage::ReplyMessage);
+        QCOMPARE(callInstance(instance, QStringLiteral("Start"), {2}).type(),
+                 QDBusMessage::ReplyMessage);
+        QVERIFY(QTest::qWaitFor([&] { return recorder.rowChanges.size() == 2; }, 2000));
+        QCOMPARE(recorder.rowChanges, (QStringList{"2 Egg stopped -", "2 Egg running -"}));
+
+        // Ten ticks within the first second change the text only.
+        for (int i = 0; i < 10; ++i) {
+            instance.program.clock.advanceMillis(90);
+            instance.frame().tick();
+        }
+        instance.tick(1);  // 2 s left
+        instance.tick(1);  // 1 s left: the command alarm
+        instance.tick(1);  // 0 s: the voice alarm
+        QVERIFY(QTest::qWaitFor([&] { return recorder.alarms.size() == 2; }, 2000));
+        QCOMPARE(recorder.alarms,
+                 (QStringList{"2 command touch egg", "2 voice 残り 00：00：00 です"}));
+        QTest::qWait(100);
+        QCOMPARE(recorder.rowChanges.size(), 2);
+
+        instance.tick(1);  // past the end
+        QVERIFY(QTest::qWaitFor([&] { return recorder.rowChanges.size() == 3; }, 2000));
+        QCOMPARE(recorder.rowChanges.last(), QStringLiteral("2 Egg running overtime"));
+
+        const QDBusMessage status = callInstance(instance, QStringLiteral("Status"));
+        QCOMPARE(status.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(status.signature(), QStringLiteral("a(isssb)"));
+        remote::RowStatusList rows;
+        status.arguments().constFirst().value<QDBusArgument>() >> rows;
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[1],
+                 (remote::RowStatus{2, "Egg", "running", QStringLiteral("-00：00：01 "), true}));
+        QCOMPARE(rows[0], (remote::RowStatus{1, "---", "stopped", "", false}));
+    }
+
+    // Two portable copies, each with its own profile, run side by side; a
+    // verb starts the program when none runs on its profile.
+    void twoProfilesSideBySide() {
+        InstalledProgram first;
+        InstalledProgram second;
+        // A copy keeps its profile beside it once the file is there.
+        for (auto* copy : {&first, &second})
+            SettingsStore(copy->profile).writeFlag("Save", true);
+        QVERIFY(remote::instanceBusName(first.profile) != remote::instanceBusName(second.profile));
+        QVERIFY(remote::instanceBusName(first.profile)
+                    .startsWith(QStringLiteral("io.github.tallyclock.Tallyclock.profile_")));
+
+        QProcess firstProgram;
+        QProcess secondProgram;
+        firstProgram.start(first.binary, {QStringLiteral("--start"), QStringLiteral("1")});
+        secondProgram.start(second.binary, {});
+        QVERIFY(firstProgram.waitForStarted(5000));
+        QVERIFY(secondProgram.waitForStarted(5000));
+        auto statusOf = [](const InstalledProgram& copy) {
+            return run(copy.binary, {QStringLiteral("--status")});
+        };
+        QVERIFY(QTest::qWaitFor([&] { return statusOf(first).code == 0; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return statusOf(second).code == 0; }, 10000));
+        QVERIFY(statusOf(first).out.startsWith(QStringLiteral("1\t---\trunning\t")));
+        QVERIFY(statusOf(second).out.startsWith(QStringLiteral("1\t---\tstopped\t")));
+
+        // A plain second start of the first copy only raises its window.
+        QCOMPARE(run(first.binary, {}).code, 0);
+        for (auto* copy : {&first, &second})
+            QCOMPARE(run(copy->binary, {QStringLiteral("--quit")}).code, 0);
+        for (QProcess* program : {&firstProgram, &secondProgram}) {
+            QVERIFY(
+                QTest::qWaitFor([&] { return program->state() == QProcess::NotRunning; }, 5000));
+            QCOMPARE(program->exitCode(), 0);
+        }
+        QCOMPARE(statusOf(first).code, 1);
+        QCOMPARE(statusOf(first).err, QStringLiteral("tallyclock: Tallyclock は動いていません\n"));
+    }
+
+    // --help and --version need neither a display nor a profile nor a bus;
+    // without a bus a verb says so; without an instance status and quit do
+    // not start one.
+    void withoutAnInstance() {
+        InstalledProgram copy;
+        QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            bare.remove(QString::fromLatin1(name));
+        bare.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                    QStringLiteral("unix:path=/nonexistent/bus"));
+
+        const Run help = run(copy.binary, {QStringLiteral("--help")}, bare);
+        QCOMPARE(help.code, 0);
+        QVERIFY(help.out.startsWith(QStringLiteral("使い方: tallyclock [オプション]")));
+        const Run version = run(copy.binary, {QStringLiteral("-v")}, bare);
+        QCOMPARE(version.code, 0);
+        QCOMPARE(version.out, QStringLiteral("Tallyclock %1\n").arg(QLatin1String(kVersion)));
+        const Run wrong = run(copy.binary, {QStringLiteral("--stat")}, bare);
+        QCOMPARE(wrong.code, 2);
+        QVERIFY(wrong.err.contains(QStringLiteral("使い方: tallyclock")));
+
+        for (const QStringList& verb : {QStringList{"--status"}, QStringList{"--start", "1"}}) {
+            const Run noBus = run(copy.binary, verb, bare);
+            QCOMPARE(noBus.code, 1);
+            QCOMPARE(noBus.err, QStringLiteral("tallyclock: セッションバスがないので、動いている "
+                                               "Tallyclock に伝えられません\n"));
+        }
+        for (const QStringList& verb : {QStringList{"--status"}, QStringList{"--quit"}}) {
+            const Run none = run(copy.binary, verb);
+            QCOMPARE(none.code, 1);
+            QCOMPARE(none.err, QStringLiteral("tallyclock: Tallyclock は動いていません\n"));
+        }
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(copy.profile)));
+        QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(
+            remote::instanceBusName(copy.profile)));
+    }
+
+  private:
+    PrivateBus bus_;
+};
+
+QTEST_MAIN(RemoteControlTest)
+#include "RemoteControlTest.moc"
