@@ -38,7 +38,7 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 # The program beside its profile, as a portable install keeps it.
 cp "$binary" "$work/tallyclock"
 # The command starts the window program that lies beside it.
-cp "$(dirname "$binary")/tallyclock-gui" "$work/tallyclock-gui"
+cp "${binary}-gui" "$work/tallyclock-gui"
 profile=$work/tallyclock.ini
 
 now_ns() { date +%s%N; }

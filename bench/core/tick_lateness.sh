@@ -34,6 +34,8 @@ trap cleanup EXIT
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
 cp "$binary" "$work/tallyclock"
+# The command starts the window program that lies beside it.
+cp "${binary}-gui" "$work/tallyclock-gui"
 profile=$work/tallyclock.ini
 
 # alarm TIME KIND TEXT: one stored alarm value.
