@@ -11,16 +11,19 @@
 
 namespace tallyclock {
 
-QString findManual(const QString& programDir) {
-    const QString page = QStringLiteral("/index.html");
-    const QString candidates[] = {
-        QDir::cleanPath(programDir + QLatin1Char('/') + QString::fromUtf8(kManualFromProgram) +
-                        page),
-        QDir::cleanPath(QString::fromUtf8(kManualInstalledDir) + page),
+QString findManual(const QString& programDir, UiLanguage language) {
+    const QString folders[] = {
+        QDir::cleanPath(programDir + QLatin1Char('/') + QString::fromUtf8(kManualFromProgram)),
+        QDir::cleanPath(QString::fromUtf8(kManualInstalledDir)),
     };
-    for (const QString& candidate : candidates)
-        if (QFileInfo(candidate).isFile())
-            return candidate;
+    QStringList pages;
+    if (language == UiLanguage::English)
+        pages << QStringLiteral("/index.en.html");
+    pages << QStringLiteral("/index.html");
+    for (const QString& page : pages)
+        for (const QString& folder : folders)
+            if (QFileInfo(folder + page).isFile())
+                return folder + page;
     return {};
 }
 
@@ -28,7 +31,7 @@ QString helpTarget() {
     const QString configured = QString::fromUtf8(kHelpUrl);
     if (!configured.isEmpty())
         return configured;
-    return findManual(QCoreApplication::applicationDirPath());
+    return findManual(QCoreApplication::applicationDirPath(), currentUiLanguage());
 }
 
 void openHelp(QWidget* owner, const QString& target) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "settings/UiLanguage.h"
+
 class QWidget;
 
 namespace tallyclock {
@@ -11,11 +13,13 @@ namespace tallyclock {
 // The manual's index page for a program in programDir: where an install puts
 // it relative to the program (also staged so in the build tree, and true for
 // any prefix and DESTDIR), else in the configured install folder (a program
-// copied elsewhere). Empty when neither exists.
-QString findManual(const QString& programDir);
+// copied elsewhere). The English manual is index.en.html beside the Japanese
+// index.html; without it the Japanese one is opened. Empty when neither exists.
+QString findManual(const QString& programDir, UiLanguage language = UiLanguage::Japanese);
 
 // What the help command opens: the help page set at build time, or else the
-// manual found for the running program (empty when there is none).
+// manual found for the running program in the interface's language (empty
+// when there is none).
 QString helpTarget();
 
 // Opens the help target with the desktop; when it cannot be opened, says so

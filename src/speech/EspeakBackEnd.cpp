@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "settings/Text.h"
+#include "settings/UiLanguage.h"
 #include "speech/JapaneseReading.h"
 #include "speech/SpeechText.h"
 
@@ -235,6 +236,17 @@ void EspeakBackEnd::selectVoice(std::string_view description) {
         if (!description.empty() && equalsIgnoringAsciiCase(v.description, description)) {
             voice_ = v;
             return;
+        }
+    }
+    // The list puts Japanese first; the English interface prefers a voice of
+    // the user's language.
+    if (currentUiLanguage() == UiLanguage::English) {
+        const std::string wanted = defaultVoiceLanguage();
+        for (const EspeakVoiceItem& v : voices_) {
+            if (primaryLanguage(v.language) == wanted) {
+                voice_ = v;
+                return;
+            }
         }
     }
     if (!voices_.empty())

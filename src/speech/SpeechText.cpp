@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "settings/Text.h"
+#include "settings/UiLanguage.h"
 
 namespace tallyclock {
 
@@ -28,6 +29,13 @@ std::string userInterfaceLanguage() {
         return language;
     }
     return {};
+}
+
+std::string defaultVoiceLanguage() {
+    const std::string user = userInterfaceLanguage();
+    if (currentUiLanguage() == UiLanguage::English)
+        return user.empty() || user == "ja" ? "en" : user;
+    return user.empty() ? "ja" : user;
 }
 
 bool isJapaneseLanguage(std::string_view language) {

@@ -11,6 +11,11 @@ namespace tallyclock {
 // for the C and POSIX locales or when none is set.
 std::string userInterfaceLanguage();
 
+// The language a voice is chosen for when none is stored. With the English
+// interface: the user's language, English when the locale names none or
+// Japanese. Otherwise the user's language, Japanese when it names none.
+std::string defaultVoiceLanguage();
+
 // Whether a language code ("ja", "ja-JP", "JA_jp") names Japanese.
 bool isJapaneseLanguage(std::string_view language);
 

@@ -289,9 +289,7 @@ std::unique_ptr<SpeechdBackEnd> SpeechdBackEnd::create(const SpeechSettings& set
         }
     }
     if (!chosen) {
-        std::string wanted = userInterfaceLanguage();
-        if (wanted.empty())
-            wanted = "ja";
+        const std::string wanted = defaultVoiceLanguage();
         for (const std::string& language : {wanted, std::string("ja")}) {
             for (const SpeechdVoice& v : voices) {
                 if (!chosen && primaryLanguage(v.language) == language)

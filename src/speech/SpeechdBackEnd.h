@@ -77,8 +77,8 @@ class SpeechdBackEnd : public SpeechBackEnd {
   public:
     // Null when the service cannot be reached. A stored voice that matches a
     // voice's name (ignoring the case of A to Z) selects it; otherwise the
-    // default mode: the first voice of the user's language, Japanese when the
-    // locale names none or the service has no voice for it.
+    // default mode: the first voice of defaultVoiceLanguage(), Japanese when
+    // the service has no voice for it.
     static std::unique_ptr<SpeechdBackEnd> create(const SpeechSettings& settings,
                                                   const SpeechdOptions& options = {});
 

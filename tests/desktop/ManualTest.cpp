@@ -57,6 +57,26 @@ class ManualTest : public QObject {
         QVERIFY(QFileInfo::exists(QFileInfo(manual).path() + QStringLiteral("/manual.css")));
     }
 
+    // The English interface opens the English manual from the same places,
+    // and the Japanese one where an English manual is missing.
+    void englishManualBesideTheJapaneseOne() {
+        const QString built = tallyclock::findManual(QStringLiteral(TALLYCLOCK_PROGRAM_DIR),
+                                                     tallyclock::UiLanguage::English);
+        QVERIFY2(built.endsWith(QStringLiteral("/index.en.html")), qPrintable(built));
+        QCOMPARE(contents(built),
+                 contents(QStringLiteral(TALLYCLOCK_SOURCE_DIR "/resources/help/index.en.html")));
+
+        QTemporaryDir dir;
+        const QString bin = dir.filePath(QStringLiteral("bin"));
+        const QString help = QDir::cleanPath(bin + QLatin1Char('/') +
+                                             QString::fromUtf8(tallyclock::kManualFromProgram));
+        QVERIFY(QDir().mkpath(bin));
+        QVERIFY(QDir().mkpath(help));
+        QVERIFY(QFile::copy(kSourceManual, help + QStringLiteral("/index.html")));
+        QCOMPARE(tallyclock::findManual(bin, tallyclock::UiLanguage::English),
+                 help + QStringLiteral("/index.html"));
+    }
+
     // A program copied away from any manual falls back to the configured
     // install, and to nothing when that is not there either.
     void copiedProgramFallsBackToTheInstalledManual() {

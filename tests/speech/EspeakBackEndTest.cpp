@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "settings/UiLanguage.h"
 #include "speech/SpeechEngine.h"
 #include "speech/SpeechText.h"
 
@@ -180,6 +181,32 @@ TEST_F(EspeakMemory, StoredVoiceIsFoundIgnoringCaseAndUnknownOnesGiveTheFirst) {
         return recorder.phonemes();
     };
     EXPECT_NE(phonemesOf(english->description), phonemesOf(french->description));
+}
+
+// With the English interface and no stored voice, a voice of the user's
+// language; English when the locale names none.
+TEST_F(EspeakMemory, EnglishInterfaceDefaultsToTheUsersLanguage) {
+    struct Case {
+        const char* locale;
+        const char* language;
+    } cases[] = {{"C.UTF-8", "en"}, {"fr_FR.UTF-8", "fr"}, {"ja_JP.UTF-8", "en"}};
+    const char* saved = std::getenv("LC_ALL");
+    const std::string kept = saved ? saved : "";
+    setCurrentUiLanguage(UiLanguage::English);
+    for (const Case& c : cases) {
+        setenv("LC_ALL", c.locale, 1);
+        auto made = make(unset());
+        ASSERT_TRUE(made);
+        EXPECT_EQ(primaryLanguage(made->voice().language), c.language) << c.locale;
+    }
+    setCurrentUiLanguage(UiLanguage::Japanese);
+    auto japanese = make(unset());
+    ASSERT_TRUE(japanese);
+    EXPECT_EQ(primaryLanguage(japanese->voice().language), "ja");
+    if (saved)
+        setenv("LC_ALL", kept.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
 }
 
 TEST_F(EspeakMemory, RateScalesTheSpeedGeometricallyAndReachesTheEngine) {
