@@ -25,6 +25,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n
   # translations: lupdate and lrelease, and their CMake functions
   qt6-l10n-tools qt6-tools-dev
+  # window and tray icons drawn from the SVGs at build time
+  librsvg2-bin
   fonts-ipafont-gothic xvfb xauth xdg-utils
   # Wayland: the platform plugin, and a headless compositor and X tools for the session tests
   qt6-wayland weston xdotool x11-utils

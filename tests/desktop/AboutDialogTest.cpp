@@ -40,6 +40,19 @@ class AboutDialogTest : public QObject {
         QVERIFY(!dialog.versionLabel()->font().underline());
     }
 
+    // Every opening shows the program's one icon: its image is cached once,
+    // not once more per opening.
+    void iconSharedAcrossOpenings() {
+        auto iconKey = [] {
+            AboutDialog dialog(nullptr);
+            auto* icon = dialog.findChild<QLabel*>(QStringLiteral("aboutIcon"));
+            return icon->pixmap().cacheKey();
+        };
+        const qint64 first = iconKey();
+        QVERIFY(first != 0);
+        QCOMPARE(iconKey(), first);
+    }
+
     void linkOpensTheHomePage() {
         QList<QUrl> opened;
         tallyclock::setOpenTargetHandler([&opened](const tallyclock::OpenRequest& request) {

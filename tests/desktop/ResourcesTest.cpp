@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -26,21 +27,31 @@ class ResourcesTest : public QObject {
   private slots:
     void initTestCase() { tallyclock::initResources(); }
 
-    void iconsRender_data() {
-        QTest::addColumn<QString>("path");
-        QTest::newRow("idle") << QString::fromLatin1(tallyclock::kIdleIconPath);
-        QTest::newRow("running") << QString::fromLatin1(tallyclock::kRunningIconPath);
-        QTest::newRow("application") << QString::fromLatin1(tallyclock::kAppIconPath);
+    // The window and tray icons are images that need no SVG support: the
+    // SVG module stays unloaded until something else asks for it.
+    void windowIconsWithoutSvg() {
+        for (int id : {tallyclock::kIdleIconId, tallyclock::kRunningIconId}) {
+            const QIcon icon = tallyclock::iconResource(id);
+            for (int size : {16, 22, 32, 64}) {
+                const QPixmap pixmap = icon.pixmap(size, size);
+                QCOMPARE(pixmap.size(), QSize(size, size));
+                QVERIFY(paintedPixels(pixmap) > size * size / 4);
+            }
+        }
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(!mapped.contains("libQt6Svg"));
+        QVERIFY(!mapped.contains("libqsvgicon"));
     }
 
-    void iconsRender() {
-        QFETCH(QString, path);
-        const QIcon icon(path);
-        QVERIFY(!icon.isNull());
+    // The installed scalable icon renders.
+    void applicationIconRenders() {
+        const QIcon icon(QString::fromLatin1(tallyclock::kAppIconPath));
         for (int size : {16, 32}) {
             const QPixmap pixmap = icon.pixmap(size, size);
             QCOMPARE(pixmap.size(), QSize(size, size));
-            QVERIFY2(paintedPixels(pixmap) > size * size / 4, qPrintable(path));
+            QVERIFY(paintedPixels(pixmap) > size * size / 4);
         }
     }
 
