@@ -1,84 +1,204 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Start-up, memory and idle CPU of the real program under a virtual X display.
-#   bench/core/launch_bench.sh [path/to/tallyclock] [runs]
-# Reports the median time from launch to the main window being mapped (the
-# program prints the time of its first expose when TALLYCLOCK_REPORT_MAPPED is
-# set), the resident memory 5 seconds after launch, and the CPU time used over
-# 30 seconds with three rows running at the default tick (200 ms).
+# Start-up, memory, wakeups and CPU of the real program under a virtual X
+# display of its own and a session bus of its own, beside a minimal Qt
+# Widgets program (bench/core/MinimalQtWindow.cpp) measured in the same run
+# by the same steps: every figure is also given as a ratio to that floor.
+#   bench/core/launch_bench.sh [build dir] [runs]
+# Figures: median launch to mapped window (the programs print the time of
+# their first expose when TALLYCLOCK_REPORT_MAPPED is set), with an empty
+# profile and with a profile of 999 names; resident memory 5 s after the
+# window; wakeups (context switches of all threads) and CPU over 30 s at rest;
+# CPU over 30 s with three rows running at the default tick (200 ms).
 set -euo pipefail
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-binary=${1:-$top/build/src/core/tallyclock}
+build=${1:-$top/build}
 runs=${2:-11}
-[[ -x $binary ]] || { echo "no program at $binary (build it first)" >&2; exit 2; }
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 2; }
+binary=$build/src/core/tallyclock
+floor=$build/bench/core/minimal_qt_window
+for program in "$binary" "${binary}-gui" "$floor"; do
+    [[ -x $program ]] || { echo "no program at $program (build it first)" >&2; exit 2; }
+done
+for tool in Xvfb dbus-daemon; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 2; }
+done
 
 work=$(mktemp -d)
-display_number=$((90 + RANDOM % 100))
 xvfb_pid=
+bus_pid=
 program_pid=
 cleanup() {
     [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
+    [[ -n $bus_pid ]] && kill "$bus_pid" 2>/dev/null || true
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb ":$display_number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display and tells its number: never another
+# server's display.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-export DISPLAY=":$display_number"
-for _ in $(seq 100); do
-    [[ -e /tmp/.X11-unix/X$display_number ]] && break
-    sleep 0.05
+for _ in $(seq 200); do
+    [[ -s $work/display ]] && break
+    sleep 0.02
 done
+[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# A session bus with nothing to activate: no desktop service answers or
+# starts during the measurement.
+cat >"$work/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$work</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+dbus-daemon --config-file="$work/bus.conf" --nofork --print-address=4 4>"$work/bus" &
+bus_pid=$!
+for _ in $(seq 200); do
+    [[ -s $work/bus ]] && break
+    sleep 0.02
+done
+[[ -s $work/bus ]] || { echo "dbus-daemon did not start" >&2; exit 1; }
+export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/run
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
 
-# The program beside its profile, as a portable install keeps it.
+# The program beside its profile, as a portable install keeps it. The
+# command starts the window program that lies beside it (in the same process).
 cp "$binary" "$work/tallyclock"
-# The command starts the window program that lies beside it.
 cp "${binary}-gui" "$work/tallyclock-gui"
+cp "$floor" "$work/floor"
 profile=$work/tallyclock.ini
 
 now_ns() { date +%s%N; }
 
-# Waits until the program has ended, then forgets it.
 stop_program() {
     kill -TERM "$program_pid" 2>/dev/null || true
     wait "$program_pid" 2>/dev/null || true
     program_pid=
 }
 
-# 1. Launch to mapped window.
-printf '[Default]\n' >"$profile"
-# One launch first, so that every measured one finds the files in the page cache.
-TALLYCLOCK_REPORT_MAPPED=1 "$work/tallyclock" 2>"$work/err" &
-program_pid=$!
-for _ in $(seq 200); do grep -q tallyclock-mapped "$work/err" 2>/dev/null && break; sleep 0.01; done
-stop_program
-
-samples=()
-for run in $(seq "$runs"); do
+# Starts a program and waits for its window; prints the microseconds from
+# launch to the first expose.
+launch() {
     : >"$work/err"
+    local start mapped=
     start=$(now_ns)
-    TALLYCLOCK_REPORT_MAPPED=1 "$work/tallyclock" 2>"$work/err" &
+    TALLYCLOCK_REPORT_MAPPED=1 "$1" 2>"$work/err" &
     program_pid=$!
-    mapped=
-    for _ in $(seq 500); do
+    for _ in $(seq 1000); do
         mapped=$(sed -n 's/^tallyclock-mapped \([0-9]*\)\.\([0-9]*\)$/\1\2/p' "$work/err")
         [[ -n $mapped ]] && break
         sleep 0.005
     done
-    stop_program
-    [[ -n $mapped ]] || { echo "run $run: the window was never mapped" >&2; exit 1; }
-    samples+=($(( (mapped - start) / 1000 )))  # microseconds
-done
-median_us=$(printf '%s\n' "${samples[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-printf 'launch to mapped window: median %d.%03d ms over %d runs (all: %s us)\n' \
-    $((median_us / 1000)) $((median_us % 1000)) "$runs" "${samples[*]}"
+    [[ -n $mapped ]] || { echo "$1: the window was never mapped" >&2; exit 1; }
+    echo $(( (mapped - start) / 1000 ))
+}
 
-# 2 and 3. Three rows running from launch: remaining, elapsed and a clock.
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+ms() { printf '%d.%01d ms' $(($1 / 1000)) $((($1 % 1000) / 100)); }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
+
+# Median launch to mapped window of the program and the floor, taken in
+# turns so that both see the same machine.
+measure_launch() {
+    local ours=() floors=()
+    # One launch each first, so that every measured one finds its files cached.
+    launch "$work/tallyclock" >/dev/null; stop_program
+    launch "$work/floor" >/dev/null; stop_program
+    for _ in $(seq "$runs"); do
+        ours+=("$(launch "$work/tallyclock")"); stop_program
+        floors+=("$(launch "$work/floor")"); stop_program
+    done
+    launch_ours=$(median "${ours[@]}")
+    launch_floor=$(median "${floors[@]}")
+}
+
+# Voluntary and involuntary switches of every thread, that is its wakeups.
+switches() {
+    cat /proc/"$1"/task/*/status 2>/dev/null |
+        awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ {n += $2} END {print n + 0}'
+}
+# Switches per thread name, for the threads that woke.
+switches_by_thread() {
+    for task in /proc/"$1"/task/*; do
+        printf '%s %s\n' "$(cat "$task/comm")" \
+            "$(awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ {n += $2} END {print n + 0}' \
+                "$task/status")"
+    done
+}
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+hz=$(getconf CLK_TCK)
+
+# Runs the started program for 30 s; sets wakeups_per_s, cpu_percent, woke.
+observe_30s() {
+    local pid=$1 before after t0 t1 cpu_before cpu_after
+    switches_by_thread "$pid" | sort >"$work/threads.before"
+    before=$(switches "$pid")
+    cpu_before=$(cpu_ticks "$pid")
+    t0=$(now_ns)
+    sleep 30
+    after=$(switches "$pid")
+    cpu_after=$(cpu_ticks "$pid")
+    t1=$(now_ns)
+    switches_by_thread "$pid" | sort >"$work/threads.after"
+    local elapsed_ms=$(( (t1 - t0) / 1000000 ))
+    wakeups_per_s=$(awk -v n=$((after - before)) -v t="$elapsed_ms" 'BEGIN {printf "%.2f", n * 1000 / t}')
+    cpu_percent=$(awk -v c=$(( (cpu_after - cpu_before) * 1000 / hz )) -v t="$elapsed_ms" \
+        'BEGIN {printf "%.3f", c * 100 / t}')
+    woke=$(join -a1 "$work/threads.after" "$work/threads.before" 2>/dev/null |
+        awk '$2 - $3 > 0 {printf "%s%s:%d", s, $1, $2 - $3; s = " "}')
+}
+
+rss_after_5s() {
+    sleep 5
+    awk '/^VmRSS:/ {print $2}' "/proc/$1/status"
+}
+
+# 1. Launch with an empty profile.
+printf '[Default]\n' >"$profile"
+measure_launch
+empty_ours=$launch_ours
+empty_floor=$launch_floor
+
+# 2. Launch with 999 names.
+{
+    printf '[Default]\n'
+    for i in $(seq 0 998); do printf 'Name%d=Setting %03d\n' "$i" "$i"; done
+    for i in $(seq 0 998); do printf '[Setting %03d]\nType=2\nTime=600\n' "$i"; done
+} >"$profile"
+measure_launch
+names_ours=$launch_ours
+names_floor=$launch_floor
+
+# 3. Memory 5 s after the window, and 30 s at rest.
+printf '[Default]\n' >"$profile"
+launch "$work/floor" >/dev/null
+floor_rss=$(rss_after_5s "$program_pid")
+observe_30s "$program_pid"
+floor_wakeups=$wakeups_per_s floor_cpu=$cpu_percent
+stop_program
+launch "$work/tallyclock" >/dev/null
+ours_rss=$(rss_after_5s "$program_pid")
+observe_30s "$program_pid"
+rest_wakeups=$wakeups_per_s rest_cpu=$cpu_percent rest_woke=$woke
+stop_program
+
+# 4. Three rows running from launch: remaining, elapsed and a clock.
 cat >"$profile" <<'INI'
 [Default]
 Name0=Tea
@@ -97,25 +217,22 @@ Type=1
 [Clock]
 Type=0
 INI
-"$work/tallyclock" 2>/dev/null &
-program_pid=$!
+launch "$work/tallyclock" >/dev/null
 sleep 5
-rss_kib=$(awk '/^VmRSS:/ {print $2}' "/proc/$program_pid/status")
-printf 'resident memory after 5 s: %d.%d MiB (%d KiB)\n' \
-    $((rss_kib / 1024)) $(((rss_kib % 1024) * 10 / 1024)) "$rss_kib"
-
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$program_pid/stat"; }
-hz=$(getconf CLK_TCK)
-before=$(cpu_ticks)
-t0=$(now_ns)
-sleep 30
-after=$(cpu_ticks)
-t1=$(now_ns)
+observe_30s "$program_pid"
+running_wakeups=$wakeups_per_s running_cpu=$cpu_percent
 stop_program
-elapsed_ms=$(( (t1 - t0) / 1000000 ))
-cpu_ms=$(( (after - before) * 1000 / hz ))
-# Percent of one core, with three decimals.
-permille=$(( cpu_ms * 100000 / elapsed_ms ))
-printf 'CPU over %d.%01d s with three rows running: %d ms = %d.%03d %% of one core\n' \
-    $((elapsed_ms / 1000)) $(((elapsed_ms % 1000) / 100)) "$cpu_ms" \
-    $((permille / 1000)) $((permille % 1000))
+
+kib_mib() { awk -v k="$1" 'BEGIN {printf "%.1f MiB", k / 1024}'; }
+printf '%-44s %14s %14s %8s\n' "measure ($runs runs, medians)" "tallyclock" "floor" "ratio"
+printf '%-44s %14s %14s %8s\n' "launch to mapped window" "$(ms "$empty_ours")" \
+    "$(ms "$empty_floor")" "$(ratio "$empty_ours" "$empty_floor")x"
+printf '%-44s %14s %14s %8s\n' "launch to mapped window, 999 names" "$(ms "$names_ours")" \
+    "$(ms "$names_floor")" "$(ratio "$names_ours" "$names_floor")x"
+printf '%-44s %14s %14s %8s\n' "resident memory 5 s after the window" "$(kib_mib "$ours_rss")" \
+    "$(kib_mib "$floor_rss")" "+$(kib_mib $((ours_rss - floor_rss)))"
+printf '%-44s %14s %14s\n' "wakeups per second at rest (30 s)" "$rest_wakeups" "$floor_wakeups"
+printf '%-44s %14s %14s\n' "CPU at rest (30 s), % of one core" "$rest_cpu" "$floor_cpu"
+printf '%-44s %14s\n' "wakeups per second, three rows running" "$running_wakeups"
+printf '%-44s %14s\n' "CPU with three rows running, % of one core" "$running_cpu"
+printf 'threads that woke at rest (name:switches): %s\n' "${rest_woke:-none}"
