@@ -17,6 +17,37 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>行は 1, 2, 3 (0 はすべての行) です: %1</source>
+        <translation>A row is 1, 2 or 3 (0 for all rows): %1</translation>
+    </message>
+    <message>
+        <source>行 %1 は時刻で動く行なので PAUSE できません</source>
+        <translation>Row %1 runs by the time of day and cannot pause</translation>
+    </message>
+    <message>
+        <source>行 %1 は動いていないので PAUSE できません</source>
+        <translation>Row %1 is not running and cannot pause</translation>
+    </message>
+    <message>
+        <source>行 %1 は動いているので設定を変えられません</source>
+        <translation>Row %1 is running; its setting cannot be changed</translation>
+    </message>
+    <message>
+        <source>「%1」という設定はありません</source>
+        <translation>There is no setting named “%1”</translation>
+    </message>
+    <message>
+        <source>セッションバスがないので、動いている Tallyclock に伝えられません</source>
+        <translation>There is no session bus, so a running Tallyclock cannot be told</translation>
+    </message>
+    <message>
+        <source>Tallyclock は動いていません</source>
+        <translation>Tallyclock is not running</translation>
+    </message>
+</context>
+<context>
     <name>Dialog</name>
     <message>
         <source>ﾍﾙﾌﾟを開けませんでした。&#x3000;&#x3000;</source>

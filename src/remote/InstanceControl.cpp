@@ -2,6 +2,7 @@
 #include "remote/InstanceControl.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <vector>
 
@@ -48,8 +49,9 @@ ControlError InstanceControl::apply(const RemoteVerb& verb) {
     const bool rowVerb = verb.kind == Kind::Start || verb.kind == Kind::Stop ||
                          verb.kind == Kind::Pause || verb.kind == Kind::Select;
     if (rowVerb && (verb.row < 0 || verb.row > command::kRowCount))
-        return refuse("UnknownRow",
-                      QStringLiteral("行は 1, 2, 3 (0 はすべての行) です: %1").arg(verb.row));
+        return refuse("UnknownRow", QCoreApplication::translate(
+                                        "CommandLine", "行は 1, 2, 3 (0 はすべての行) です: %1")
+                                        .arg(verb.row));
     switch (verb.kind) {
         case Kind::Start:
             return start(verb.row);
@@ -105,8 +107,12 @@ ControlError InstanceControl::pause(int row) {
     if (state != RowState::RunningPausable && state != RowState::Paused)
         return refuse("NotPausable",
                       state == RowState::Running
-                          ? QStringLiteral("行 %1 は時刻で動く行なので PAUSE できません").arg(row)
-                          : QStringLiteral("行 %1 は動いていないので PAUSE できません").arg(row));
+                          ? QCoreApplication::translate(
+                                "CommandLine", "行 %1 は時刻で動く行なので PAUSE できません")
+                                .arg(row)
+                          : QCoreApplication::translate("CommandLine",
+                                                        "行 %1 は動いていないので PAUSE できません")
+                                .arg(row));
     // The row's button pauses a pausable row and restarts a paused one.
     frame_.dispatchCommand(command::kRowButton + row - 1);
     return {};
@@ -117,11 +123,15 @@ ControlError InstanceControl::select(int row, const QString& name) {
     for (int i : rows)
         if (frame_.services().rows[static_cast<std::size_t>(i)]->isRunning())
             return refuse("RowRunning",
-                          QStringLiteral("行 %1 は動いているので設定を変えられません").arg(i + 1));
+                          QCoreApplication::translate("CommandLine",
+                                                      "行 %1 は動いているので設定を変えられません")
+                              .arg(i + 1));
     // Every row lists the same names.
     const int index = frame_.panel()->combo(rows.front())->findText(name, Qt::MatchExactly);
     if (index < 0)
-        return refuse("UnknownName", QStringLiteral("「%1」という設定はありません").arg(name));
+        return refuse(
+            "UnknownName",
+            QCoreApplication::translate("CommandLine", "「%1」という設定はありません").arg(name));
     for (int i : rows)
         frame_.chooseSetting(i, index);
     return {};

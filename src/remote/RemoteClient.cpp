@@ -2,6 +2,7 @@
 #include "remote/RemoteClient.h"
 
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -55,11 +56,12 @@ QString methodOf(RemoteVerb::Kind kind) {
 }  // namespace
 
 QString noSessionBusMessage() {
-    return QStringLiteral("セッションバスがないので、動いている Tallyclock に伝えられません");
+    return QCoreApplication::translate(
+        "CommandLine", "セッションバスがないので、動いている Tallyclock に伝えられません");
 }
 
 QString notRunningMessage() {
-    return QStringLiteral("Tallyclock は動いていません");
+    return QCoreApplication::translate("CommandLine", "Tallyclock は動いていません");
 }
 
 int answerWithoutInstance(const CommandLine& commandLine) {

@@ -3,6 +3,7 @@
 // dialog for the documentation. Run it under an X server with a tray host
 // (take.sh does so); the pictures go to the folder given as the argument.
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QPixmap>
 #include <QScreen>
@@ -11,7 +12,9 @@
 #include <cstdio>
 
 #include "core/Application.h"
+#include "core/CommandIds.h"
 #include "core/MainFrame.h"
+#include "desktop/Translations.h"
 #include "desktop/TrayIcon.h"
 #include "engine/TimeSource.h"
 #include "settings/SettingsStore.h"
@@ -36,12 +39,19 @@ bool saveScreen(const QString& path, const QRect& area) {
     return saved;
 }
 
-void writeProfile(const std::string& path) {
+// The names are the user's own, in the user's language.
+void writeProfile(const std::string& path, bool english) {
     SettingsStore store(path);
     const TimerSetting settings[] = {
-        {"お茶", Remaining, 0, 180, false, HMS, {}},
-        {"会議", Elapsed, 0, 0, false, HMS, {{1800, kAlarmSystemSound, 0, "ビープ音/.Default"}}},
-        {"パスタ", Remaining, 0, 50, false, HMS, {}},
+        {english ? "Tea" : "お茶", Remaining, 0, 180, false, HMS, {}},
+        {english ? "Meeting" : "会議",
+         Elapsed,
+         0,
+         0,
+         false,
+         HMS,
+         {{1800, kAlarmSystemSound, 0, "ビープ音/.Default"}}},
+        {english ? "Pasta" : "パスタ", Remaining, 0, 50, false, HMS, {}},
     };
     std::vector<std::string> names;
     for (const TimerSetting& setting : settings) {
@@ -51,9 +61,8 @@ void writeProfile(const std::string& path) {
     writeSettingNames(store, names);
     store.writeFlag("Save", true);
     store.writeFlag("Auto", true);
-    store.writeText("Select0", "お茶");
-    store.writeText("Select1", "会議");
-    store.writeText("Select2", "パスタ");
+    for (std::size_t i = 0; i < names.size(); ++i)
+        store.writeText("Select" + std::to_string(i), names[i]);
     store.writeText("X", "24");
     store.writeText("Y", "40");
     store.writeInt("MPos", 1);
@@ -65,16 +74,22 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
+    // TALLYCLOCK_LANG=en takes the English pictures, named with "-en".
+    const bool english = installTranslationsFromEnvironment() == UiLanguage::English;
+    const auto picture = [&](const char* name) {
+        return out.filePath(QString::fromLatin1(name) +
+                            (english ? QStringLiteral("-en.png") : QStringLiteral(".png")));
+    };
     QTemporaryDir dir;
     const std::string profile = (dir.path() + QStringLiteral("/tallyclock.ini")).toStdString();
-    writeProfile(profile);
+    writeProfile(profile, english);
 
     FakeTimeSource clock(1'800'000'000);
     TrayIcon* tray = nullptr;
     Application::Config config;
     config.profilePath = profile;
     config.clock = &clock;
-    config.deferSoundAndSpeech = false;
+    config.deferSpeech = false;
     config.makeTray = [&tray] {
         auto icon = std::make_unique<TrayIcon>();
         tray = icon.get();
@@ -89,22 +104,19 @@ int main(int argc, char** argv) {
     clock.advance(62);
     frame.tick();
     wait(800);
-    bool ok = saveScreen(out.filePath(QStringLiteral("main-window.png")),
-                         frame.frameGeometry().adjusted(-8, -8, 8, 8));
+    bool ok = saveScreen(picture("main-window"), frame.frameGeometry().adjusted(-8, -8, 8, 8));
 
     frame.dispatchCommand(command::kCompactWindow);
     clock.advance(1);
     frame.tick();
     wait(800);
-    ok = saveScreen(out.filePath(QStringLiteral("compact-window.png")),
-                    QGuiApplication::primaryScreen()->geometry()) &&
-         ok;
+    ok = saveScreen(picture("compact-window"), QGuiApplication::primaryScreen()->geometry()) && ok;
     frame.dispatchCommand(command::kCompactWindow);
     wait(300);
 
     QTimer::singleShot(800, [&] {
         if (auto* about = QApplication::activeModalWidget()) {
-            ok = saveScreen(out.filePath(QStringLiteral("about-dialog.png")),
+            ok = saveScreen(picture("about-dialog"),
                             about->frameGeometry().adjusted(-8, -8, 8, 8)) &&
                  ok;
             qobject_cast<QDialog*>(about)->done(1);

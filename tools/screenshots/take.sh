@@ -29,3 +29,4 @@ tray=$!
 sleep 1
 mkdir -p "$root/docs"
 DISPLAY=$display QT_QPA_PLATFORM=xcb LANG=C.UTF-8 "$tool" "$root/docs"
+DISPLAY=$display QT_QPA_PLATFORM=xcb LANG=C.UTF-8 TALLYCLOCK_LANG=en "$tool" "$root/docs"
