@@ -27,6 +27,8 @@ packages=(
   qt6-l10n-tools qt6-tools-dev
   # window and tray icons drawn from the SVGs at build time
   librsvg2-bin
+  # accessibility tests switch Qt's reader support on as a reader would
+  qt6-base-private-dev
   fonts-ipafont-gothic xvfb xauth xdg-utils
   # Wayland: the platform plugin, and a headless compositor and X tools for the session tests
   qt6-wayland weston xdotool x11-utils

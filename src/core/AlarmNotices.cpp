@@ -84,19 +84,35 @@ QString AlarmNotices::settingName(int row) const {
     return frame_.panel()->combo(row)->currentText();
 }
 
-void AlarmNotices::alarmFired(int row, const AlarmEntry& alarm, std::string_view displayText) {
-    const AppOptions& options = frame_.services().options;
-    if (!options.notify || frame_.isActiveWindow() || alarm.text.empty())
-        return;
+bool AlarmNotices::tellsOf(const AlarmEntry& alarm) {
+    if (alarm.text.empty())
+        return false;
     switch (alarm.kind) {
         case kAlarmVoice:
         case kAlarmSystemSound:
         case kAlarmSoundFile:
         case kAlarmCommand:
-            break;
+            return true;
         default:
-            return;  // an alarm that does nothing shows nothing
+            return false;
     }
+}
+
+void announceAlarm(MainFrame& frame, int row, const AlarmEntry& alarm,
+                   std::string_view displayText) {
+    if (!AlarmNotices::tellsOf(alarm))
+        return;
+    const QString body = AlarmNotices::alarmBody(frame.services().options, alarm, displayText);
+    const QString setting = frame.panel()->combo(row)->currentText();
+    // One line: a reader speaks it as one message.
+    frame.panel()->display(row)->announceAlarm(
+        QString(setting + QLatin1Char(' ') + body).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+}
+
+void AlarmNotices::alarmFired(int row, const AlarmEntry& alarm, std::string_view displayText) {
+    const AppOptions& options = frame_.services().options;
+    if (!options.notify || frame_.isActiveWindow() || !tellsOf(alarm))
+        return;
     notifications_.show(row, settingName(row), alarmBody(options, alarm, displayText));
 }
 

@@ -34,6 +34,9 @@ class AlarmNotices : public QObject {
                              std::string_view displayText);
     static QString missedSummary(GapKind kind);
     static QString missedBody(const MissedAlarms& missed);
+    // Whether the alarm does something the user hears of: an alarm with no
+    // text, or of a kind that does nothing, is not told.
+    static bool tellsOf(const AlarmEntry& alarm);
 
   private:
     void onAction(int row, const QString& action);
@@ -43,8 +46,12 @@ class AlarmNotices : public QObject {
     DesktopNotifications& notifications_;
 };
 
+// Tells a screen reader that a row's alarm fired, on the row's display.
+void announceAlarm(MainFrame& frame, int row, const AlarmEntry& alarm,
+                   std::string_view displayText);
+
 // A row's alarm handler: the alarm actions, then its notice, then whoever
-// else watches the alarms (the session-bus signal).
+// else watches the alarms (the session-bus signal, a screen reader).
 class RowAlarms final : public AlarmHandler {
   public:
     using Observer =

@@ -109,6 +109,10 @@ bool Application::initialise() {
     relay_.setTarget(frame_.get());
     MainFrame& frame = *frame_;
     problemNotice_.setOwner(&frame);
+    addAlarmObserver([this](int row, const AlarmEntry& alarm, std::string_view displayText) {
+        if (frame_)
+            announceAlarm(*frame_, row, alarm, displayText);
+    });
 
     if (withTray_)
         frame.setUpTray();

@@ -68,7 +68,7 @@ MainFrame::MainFrame(const CoreServices& services)
 
     registerCommands(commands_, *this);
 
-    panel_ = new TimerPanel(services_.store, services_.options, this);
+    panel_ = new TimerPanel(services_.store, services_.options, services_.clock, this);
     setCentralWidget(panel_);
     connect(panel_, &TimerPanel::commandRequested, this, &MainFrame::dispatchCommand);
     connect(panel_, &TimerPanel::selectionChanged, this, &MainFrame::onSelectionChanged);
@@ -378,10 +378,7 @@ std::string MainFrame::comboText(int row) {
 }
 
 void MainFrame::setDisplayText(int row, std::string_view text) {
-    QLabel* display = panel_->display(row);
-    const QString shown = fromUtf8(text);
-    if (display->text() != shown)
-        display->setText(shown);
+    panel_->display(row)->showTime(fromUtf8(text));
     panel_->setDisplayColours(row, services_.rows[static_cast<std::size_t>(row)]->overtime());
 }
 

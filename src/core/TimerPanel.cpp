@@ -36,7 +36,8 @@ QRect toPixels(const DialogUnits& units, const QRect& rect, int row) {
 
 }  // namespace
 
-TimerPanel::TimerPanel(const SettingsStore& store, const AppOptions& options, QWidget* parent)
+TimerPanel::TimerPanel(const SettingsStore& store, const AppOptions& options,
+                       const TimeSource& clock, QWidget* parent)
     : QWidget(parent), options_(options) {
     setFont(dialogFont());
     const DialogUnits units = DialogUnits::of(font());
@@ -53,10 +54,12 @@ TimerPanel::TimerPanel(const SettingsStore& store, const AppOptions& options, QW
         palette.setColor(QPalette::Disabled, QPalette::Button, Qt::white);
         combo->setPalette(palette);
         combo->setGeometry(toPixels(units, kComboUnits, i));
+        combo->setAccessibleName(tr("行%1の設定").arg(i + 1));
         connect(combo, &QComboBox::activated, this, [this, i] { emit selectionChanged(i); });
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, i] { describeRow(i); });
         combos_[row] = combo;
 
-        auto* display = new QLabel(this);
+        auto* display = new TimeDisplay(clock, this);
         display->setObjectName(QStringLiteral("display%1").arg(i));
         display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         display->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -76,6 +79,17 @@ TimerPanel::TimerPanel(const SettingsStore& store, const AppOptions& options, QW
     }
     templateCombo_ = combos_[0]->geometry();
     templateButton_ = buttons_[0]->geometry();
+    for (int i = 0; i < command::kRowCount; ++i)
+        describeRow(i);
+}
+
+void TimerPanel::describeRow(int row) {
+    const QComboBox* combo = combos_[static_cast<std::size_t>(row)];
+    const QString description = combo->currentIndex() > 0
+                                    ? tr("行%1 %2").arg(row + 1).arg(combo->currentText())
+                                    : tr("行%1").arg(row + 1);
+    displays_[static_cast<std::size_t>(row)]->setAccessibleDescription(description);
+    buttons_[static_cast<std::size_t>(row)]->setAccessibleDescription(description);
 }
 
 void TimerPanel::setDisplayColours(int row, bool overtime) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 
+#include "core/TimeDisplay.h"
 #include "desktop/DialogUnits.h"
 #include "desktop/SettingNameList.h"
 
@@ -17,6 +18,7 @@ namespace tallyclock {
 
 struct AppOptions;
 class SettingsStore;
+class TimeSource;
 
 // The three timer rows, one above the other: the setting list, the display
 // and the button of each. It fills the main window's client area.
@@ -28,10 +30,11 @@ class TimerPanel : public QWidget {
 
     // Fills the lists (one model they share) from the store's list of names. The appearance pass is
     // left to the caller (it needs the options).
-    TimerPanel(const SettingsStore& store, const AppOptions& options, QWidget* parent = nullptr);
+    TimerPanel(const SettingsStore& store, const AppOptions& options, const TimeSource& clock,
+               QWidget* parent = nullptr);
 
     QComboBox* combo(int row) const { return combos_[static_cast<std::size_t>(row)]; }
-    QLabel* display(int row) const { return displays_[static_cast<std::size_t>(row)]; }
+    TimeDisplay* display(int row) const { return displays_[static_cast<std::size_t>(row)]; }
     QPushButton* button(int row) const { return buttons_[static_cast<std::size_t>(row)]; }
     // The names the three lists share.
     QStringListModel* names() const { return names_; }
@@ -63,10 +66,13 @@ class TimerPanel : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
+    // Readers hear which row and setting a display and a button belong to.
+    void describeRow(int row);
+
     const AppOptions& options_;
     QStringListModel* names_ = nullptr;
     std::array<QComboBox*, 3> combos_{};
-    std::array<QLabel*, 3> displays_{};
+    std::array<TimeDisplay*, 3> displays_{};
     std::array<QPushButton*, 3> buttons_{};
     std::array<bool, 3> shownOvertime_{};
     std::array<bool, 3> coloured_{};

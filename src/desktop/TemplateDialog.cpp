@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QShowEvent>
 
+#include "desktop/AccessibleNames.h"
 #include "desktop/DialogUnits.h"
 #include "desktop/MessageBox.h"
 
@@ -54,6 +55,7 @@ void TemplateDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!centred_) {
         centred_ = true;
+        nameControlsFromLabels(*this);
         centerWindow(this, false);
     }
 }

@@ -32,6 +32,8 @@ UpDown::UpDown(QLineEdit* buddy, int minimum, int maximum, bool isSigned, QWidge
     }
     up_->setArrowType(Qt::UpArrow);
     down_->setArrowType(Qt::DownArrow);
+    up_->setAccessibleName(tr("増やす"));
+    down_->setAccessibleName(tr("減らす"));
     connect(up_, &QToolButton::clicked, this, [this] { stepBy(1); });
     connect(down_, &QToolButton::clicked, this, [this] { stepBy(-1); });
 

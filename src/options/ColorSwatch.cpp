@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "options/ColorSwatch.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+
 #include <QColorDialog>
 #include <QPainter>
 #include <QPalette>
@@ -178,8 +181,63 @@ std::optional<std::int32_t> lastChooserInitialColor() {
     return lastInitial;
 }
 
+QString swatchColorDescription(std::int32_t color) {
+    const QColor painted = colorFromRef(color);
+    return ColorSwatchButton::tr("赤%1 緑%2 青%3")
+        .arg(painted.red())
+        .arg(painted.green())
+        .arg(painted.blue());
+}
+
+namespace {
+
+// The swatch's name is its role and its value as painted, its description the
+// colour in words; both read the entry when asked, so they follow a new colour.
+class SwatchAccessible final : public QAccessibleWidget {
+  public:
+    explicit SwatchAccessible(ColorSwatchButton* swatch)
+        : QAccessibleWidget(swatch, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override {
+        const auto* swatch = static_cast<const ColorSwatchButton*>(widget());
+        switch (t) {
+            case QAccessible::Name:
+                return swatch->role().isEmpty()
+                           ? swatchText(swatch->color())
+                           : swatch->role() + QLatin1Char(' ') + swatchText(swatch->color());
+            case QAccessible::Description:
+                return swatchColorDescription(swatch->color());
+            default:
+                return QAccessibleWidget::text(t);
+        }
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            static_cast<ColorSwatchButton*>(widget())->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface* swatchFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(ColorSwatchButton::staticMetaObject.className()) && object &&
+        object->isWidgetType())
+        return new SwatchAccessible(static_cast<ColorSwatchButton*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
 ColorSwatchButton::ColorSwatchButton(const std::int32_t& entry, QWidget* parent)
     : QPushButton(parent), entry_(entry) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(swatchFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     // Enter keeps pressing the dialog's default button, not the swatch.
     setAutoDefault(false);
 }

@@ -48,18 +48,26 @@ void clearNextChosenColor();
 // The colour the last chooser opened on, answered or not.
 std::optional<std::int32_t> lastChooserInitialColor();
 
+// How a reader says a colour: its red, green and blue.
+QString swatchColorDescription(std::int32_t color);
+
 // A push button painted as the swatch of one colour entry, which it reads
-// each time it paints.
+// each time it paints. Readers hear its role and the colour it holds now.
 class ColorSwatchButton : public QPushButton {
     Q_OBJECT
   public:
     ColorSwatchButton(const std::int32_t& entry, QWidget* parent = nullptr);
+
+    void setRole(const QString& role) { role_ = role; }
+    const QString& role() const { return role_; }
+    std::int32_t color() const { return entry_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     const std::int32_t& entry_;
+    QString role_;
 };
 
 }  // namespace tallyclock

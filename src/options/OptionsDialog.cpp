@@ -74,6 +74,16 @@ const ColorEntry& swatchEntry(std::size_t k) {
     return text ? options::kTextColor[row][overtime] : options::kBackColor[row][overtime];
 }
 
+QString swatchRole(std::size_t k) {
+    const auto [row, overtime, text] = swatchSlot(k);
+    const int shownRow = static_cast<int>(row) + 1;
+    if (overtime)
+        return text ? OptionsDialog::tr("行%1 超過時の文字色").arg(shownRow)
+                    : OptionsDialog::tr("行%1 超過時の背景色").arg(shownRow);
+    return text ? OptionsDialog::tr("行%1 通常の文字色").arg(shownRow)
+                : OptionsDialog::tr("行%1 通常の背景色").arg(shownRow);
+}
+
 constexpr int kSwatchColumns[] = {40, 78, 120, 158};
 constexpr int kSwatchRows[] = {66, 80, 94};
 
@@ -219,6 +229,7 @@ void OptionsDialog::build() {
             auto* swatch = new ColorSwatchButton(colors_[static_cast<std::size_t>(index)], this);
             swatch->setGeometry(u.rect(kSwatchColumns[column], kSwatchRows[row], 37, 12));
             swatch->setObjectName(QStringLiteral("swatch%1").arg(index));
+            swatch->setRole(swatchRole(static_cast<std::size_t>(index)));
             controls_[id::kFirstSwatch + index] = swatch;
             connect(swatch, &QPushButton::clicked, this, [this, index] { chooseColor(index); });
         }

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/TimeDisplay.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+#include "engine/TimeSource.h"
+
+namespace tallyclock {
+
+namespace {
+
+// Reads the shown time live as name and value, whatever the widget's own
+// accessible name holds.
+class TimeDisplayAccessible final : public QAccessibleWidget {
+  public:
+    explicit TimeDisplayAccessible(TimeDisplay* display)
+        : QAccessibleWidget(display, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override {
+        const auto* display = static_cast<const TimeDisplay*>(widget());
+        switch (t) {
+            case QAccessible::Name:
+            case QAccessible::Value:
+                return display->text().trimmed();
+            case QAccessible::Help:
+                return display->lastAlarm();
+            default:
+                return QAccessibleWidget::text(t);
+        }
+    }
+};
+
+QAccessibleInterface* timeDisplayFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(TimeDisplay::staticMetaObject.className()) && object &&
+        object->isWidgetType())
+        return new TimeDisplayAccessible(static_cast<TimeDisplay*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
+TimeDisplay::TimeDisplay(const TimeSource& clock, QWidget* parent) : QLabel(parent), clock_(clock) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(timeDisplayFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
+    // A label without an accessible name of its own tells readers of every
+    // new text; this name keeps it quiet, the interface reads the time.
+    setAccessibleName(tr("時間表示"));
+    rest_.setSingleShot(true);
+    connect(&rest_, &QTimer::timeout, this, &TimeDisplay::announce);
+}
+
+void TimeDisplay::showTime(const QString& text) {
+    if (this->text() != text) {
+        setText(text);
+        pending_ = true;
+    }
+    if (pending_)
+        announce();
+}
+
+void TimeDisplay::announce() {
+    if (!isVisible())
+        return;  // told when the window shows again
+    const std::int64_t now = clock_.monotonicMillis();
+    if (lastAnnounced_ && now - *lastAnnounced_ < kAnnounceIntervalMs) {
+        if (!rest_.isActive())
+            rest_.start(static_cast<int>(kAnnounceIntervalMs - (now - *lastAnnounced_)));
+        return;
+    }
+    rest_.stop();
+    pending_ = false;
+    lastAnnounced_ = now;
+    QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nameChanged);
+    QAccessibleValueChangeEvent valueChanged(this, text().trimmed());
+    QAccessible::updateAccessibility(&valueChanged);
+}
+
+void TimeDisplay::announceAlarm(const QString& message) {
+    if (!QAccessible::isActive())
+        return;
+    lastAlarm_ = message;
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+void TimeDisplay::showEvent(QShowEvent* event) {
+    QLabel::showEvent(event);
+    if (pending_)
+        announce();
+}
+
+}  // namespace tallyclock
