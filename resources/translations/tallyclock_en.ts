@@ -759,4 +759,63 @@
         <translation>Could not set up the speech service.</translation>
     </message>
 </context>
+<context>
+    <name>tallyclock::ColorSwatchButton</name>
+    <message>
+        <source>赤%1 緑%2 青%3</source>
+        <translation>red %1, green %2, blue %3</translation>
+    </message>
+</context>
+<context>
+    <name>tallyclock::OptionsDialog</name>
+    <message>
+        <source>行%1 超過時の文字色</source>
+        <translation>Row %1 overtime text colour</translation>
+    </message>
+    <message>
+        <source>行%1 超過時の背景色</source>
+        <translation>Row %1 overtime background colour</translation>
+    </message>
+    <message>
+        <source>行%1 通常の文字色</source>
+        <translation>Row %1 normal text colour</translation>
+    </message>
+    <message>
+        <source>行%1 通常の背景色</source>
+        <translation>Row %1 normal background colour</translation>
+    </message>
+</context>
+<context>
+    <name>tallyclock::TimeDisplay</name>
+    <message>
+        <source>時間表示</source>
+        <translation>Time display</translation>
+    </message>
+</context>
+<context>
+    <name>tallyclock::TimerPanel</name>
+    <message>
+        <source>行%1の設定</source>
+        <translation>Row %1 setting</translation>
+    </message>
+    <message>
+        <source>行%1 %2</source>
+        <translation>Row %1 %2</translation>
+    </message>
+    <message>
+        <source>行%1</source>
+        <translation>Row %1</translation>
+    </message>
+</context>
+<context>
+    <name>tallyclock::UpDown</name>
+    <message>
+        <source>増やす</source>
+        <translation>Increase</translation>
+    </message>
+    <message>
+        <source>減らす</source>
+        <translation>Decrease</translation>
+    </message>
+</context>
 </TS>
