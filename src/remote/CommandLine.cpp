@@ -11,7 +11,7 @@ namespace tallyclock {
 
 namespace {
 
-enum class OptionKind { Help, Version, Status, Json, Verb, Profile };
+enum class OptionKind { Help, Version, Status, Json, Verb, Profile, QtSession };
 
 struct OptionEntry {
     const char* name;
@@ -23,7 +23,7 @@ struct OptionEntry {
 };
 
 // The one table of options: the parser and the help text are both made from it.
-constexpr std::array<OptionEntry, 12> kOptions = {{
+constexpr std::array<OptionEntry, 13> kOptions = {{
     {"start", "", "行", "行を Start します (動いている行はそのまま)", OptionKind::Verb,
      RemoteVerb::Kind::Start},
     {"stop", "", "行", "行を STOP します (止まっている行はそのまま)", OptionKind::Verb,
@@ -43,6 +43,9 @@ constexpr std::array<OptionEntry, 12> kOptions = {{
     {"help", "h", "", "この説明を表示して終わります", OptionKind::Help, RemoteVerb::Kind::Show},
     {"version", "v", "", "版を表示して終わります", OptionKind::Version, RemoteVerb::Kind::Show},
     {"profile", "", "ﾌｧｲﾙ", "", OptionKind::Profile, RemoteVerb::Kind::Show},
+    // A session manager restores the program with Qt's "-session id"; it is
+    // left in the arguments for the application object.
+    {"session", "", "id", "", OptionKind::QtSession, RemoteVerb::Kind::Show},
 }};
 
 const OptionEntry* findEntry(const QString& name) {
@@ -157,6 +160,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             case OptionKind::Profile:
                 result.profile = parser.values(name).value(occurrence);
                 break;
+            case OptionKind::QtSession:
+                break;
             case OptionKind::Verb: {
                 RemoteVerb verb;
                 verb.kind = entry->verb;
@@ -202,7 +207,7 @@ QString usageText() {
         "行は 1, 2, 3 または all (すべての行) で指定します。\n\n"
         "オプション:\n");
     for (const OptionEntry& entry : kOptions) {
-        if (entry.kind == OptionKind::Profile)
+        if (entry.kind == OptionKind::Profile || entry.kind == OptionKind::QtSession)
             continue;
         QString names = *entry.shortName != '\0'
                             ? QStringLiteral("-%1, --%2")

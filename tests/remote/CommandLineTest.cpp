@@ -61,6 +61,8 @@ class CommandLineTest : public QObject {
         QTest::newRow("help wins over the rest")
             << QStringList{"--start", "1", "-h"} << QStringLiteral("start1 help") << true;
         QTest::newRow("version") << QStringList{"--version"} << QStringLiteral("version") << true;
+        QTest::newRow("a session manager's restart")
+            << QStringList{"-session", "10abc_1"} << QString() << true;
     }
     void parses() {
         QFETCH(QStringList, arguments);
@@ -113,6 +115,7 @@ class CommandLineTest : public QObject {
               "--compact", "--quit", "--status", "--json", "-h, --help", "-v, --version"})
             QVERIFY2(usage.contains(QString::fromUtf8(option)), option);
         QVERIFY(!usage.contains(QStringLiteral("--profile")));
+        QVERIFY(!usage.contains(QStringLiteral("session")));
     }
 };
 
