@@ -39,7 +39,9 @@ struct Runtime {
 };
 
 Runtime& runtime() {
-    static Runtime r;
+    // Never destroyed: a speaking thread left behind may still reach it while
+    // the program ends.
+    static Runtime& r = *new Runtime;
     return r;
 }
 

@@ -143,7 +143,9 @@ struct VoiceCache {
 };
 
 VoiceCache& voiceCache() {
-    static VoiceCache cache;
+    // Never destroyed: a call left behind on a service that stopped answering
+    // may still reach it while the program ends.
+    static VoiceCache& cache = *new VoiceCache;
     return cache;
 }
 

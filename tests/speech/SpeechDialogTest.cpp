@@ -525,9 +525,10 @@ class SpeechDialogTest : public QObject {
         QVERIFY(!real.sapi4Modes());
         QVERIFY(!real.sapi4Probe("anything"));
         QVERIFY2(waited.elapsed() < 6000, qPrintable(QString::number(waited.elapsed())));
-        // The abandoned calls finish once it answers again.
+        // The abandoned calls finish once it answers again; give them the time
+        // before the service goes.
         kill(service.pid(), SIGCONT);
-        QTest::qWait(500);
+        QTest::qWait(1500);
     }
 };
 
