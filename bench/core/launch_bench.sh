@@ -62,7 +62,7 @@ cat >"$work/bus.conf" <<CONF
   </policy>
 </busconfig>
 CONF
-dbus-daemon --config-file="$work/bus.conf" --nofork --print-address=4 4>"$work/bus" &
+dbus-daemon --config-file="$work/bus.conf" --nofork --print-address=4 4>"$work/bus" 2>/dev/null &
 bus_pid=$!
 for _ in $(seq 200); do
     [[ -s $work/bus ]] && break
@@ -92,13 +92,14 @@ stop_program() {
     program_pid=
 }
 
-# Starts a program and waits for its window; prints the microseconds from
-# launch to the first expose.
+# Starts a program and waits for its window; sets launched_us to the
+# microseconds from launch to the first expose. Not run in a subshell: the
+# program must stay this shell's child.
 launch() {
     : >"$work/err"
     local start mapped=
     start=$(now_ns)
-    TALLYCLOCK_REPORT_MAPPED=1 "$1" 2>"$work/err" &
+    TALLYCLOCK_REPORT_MAPPED=1 "$1" >/dev/null 2>"$work/err" &
     program_pid=$!
     for _ in $(seq 1000); do
         mapped=$(sed -n 's/^tallyclock-mapped \([0-9]*\)\.\([0-9]*\)$/\1\2/p' "$work/err")
@@ -106,7 +107,7 @@ launch() {
         sleep 0.005
     done
     [[ -n $mapped ]] || { echo "$1: the window was never mapped" >&2; exit 1; }
-    echo $(( (mapped - start) / 1000 ))
+    launched_us=$(( (mapped - start) / 1000 ))
 }
 
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
@@ -118,11 +119,13 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; 
 measure_launch() {
     local ours=() floors=()
     # One launch each first, so that every measured one finds its files cached.
-    launch "$work/tallyclock" >/dev/null; stop_program
-    launch "$work/floor" >/dev/null; stop_program
+    launch "$work/tallyclock"; stop_program
+    launch "$work/floor"; stop_program
     for _ in $(seq "$runs"); do
-        ours+=("$(launch "$work/tallyclock")"); stop_program
-        floors+=("$(launch "$work/floor")"); stop_program
+        launch "$work/tallyclock"; stop_program
+        ours+=("$launched_us")
+        launch "$work/floor"; stop_program
+        floors+=("$launched_us")
     done
     launch_ours=$(median "${ours[@]}")
     launch_floor=$(median "${floors[@]}")
@@ -187,12 +190,12 @@ names_floor=$launch_floor
 
 # 3. Memory 5 s after the window, and 30 s at rest.
 printf '[Default]\n' >"$profile"
-launch "$work/floor" >/dev/null
+launch "$work/floor"
 floor_rss=$(rss_after_5s "$program_pid")
 observe_30s "$program_pid"
 floor_wakeups=$wakeups_per_s floor_cpu=$cpu_percent
 stop_program
-launch "$work/tallyclock" >/dev/null
+launch "$work/tallyclock"
 ours_rss=$(rss_after_5s "$program_pid")
 observe_30s "$program_pid"
 rest_wakeups=$wakeups_per_s rest_cpu=$cpu_percent rest_woke=$woke
@@ -217,7 +220,7 @@ Type=1
 [Clock]
 Type=0
 INI
-launch "$work/tallyclock" >/dev/null
+launch "$work/tallyclock"
 sleep 5
 observe_30s "$program_pid"
 running_wakeups=$wakeups_per_s running_cpu=$cpu_percent
