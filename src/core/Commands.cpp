@@ -54,13 +54,10 @@ void openEditor(MainFrame& frame, int row) {
     runTimerSettingsDialog(&frame, context, row);
 }
 
-// Out of the tray (the icon goes, as a click on it does), un-minimised, in front.
+// Out of the tray, un-minimised, in front. The icon stays, as it does for a
+// click on it: a resident program keeps its icon and its tray menu.
 void showMainWindow(MainFrame& frame) {
-    TrayIcon& tray = frame.services().tray;
-    if (tray.state() == TrayIcon::State::IconShown)
-        tray.restore(&frame);
-    else
-        TrayIcon::showWindow(&frame);
+    TrayIcon::showWindow(&frame);
 }
 
 }  // namespace

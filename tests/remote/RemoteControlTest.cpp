@@ -194,7 +194,7 @@ class RemoteControlTest : public QObject {
         QVERIFY(!instance.frame().isVisible());
         QCOMPARE(instance.command({"--show"}).code, 0);
         QVERIFY(instance.frame().isVisible());
-        QVERIFY(!instance.tray->shown);
+        QVERIFY(instance.tray->shown);  // the icon stays, as for a click on it
 
         const Run quit = instance.command({"--quit"});
         QCOMPARE(quit.code, 0);
@@ -306,7 +306,7 @@ class RemoteControlTest : public QObject {
                                    {QStringLiteral("--profile"), instance.profilePath});
             QVERIFY2(second.code == 0, qPrintable(second.err));
             QVERIFY2(instance.frame().isVisible(), program);
-            QVERIFY(!instance.tray->shown);
+            QVERIFY(instance.tray->shown);  // the icon stays, as for a click on it
         }
         // The desktop's activation does the same.
         instance.frame().dispatchCommand(215);
