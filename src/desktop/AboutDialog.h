@@ -48,8 +48,8 @@ class AboutDialog : public QDialog {
     QPushButton* okButton() const { return ok_; }
 
   public slots:
-    // Escape does not end the dialog: it has no cancel button.
-    void reject() override {}
+    // Escape ends it as the close box does: the dialog has one answer.
+    void reject() override { done(1); }
 
   protected:
     void showEvent(QShowEvent* event) override;

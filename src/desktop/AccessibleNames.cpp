@@ -39,22 +39,58 @@ bool wantsLabel(const QWidget& widget) {
            qobject_cast<const QAbstractItemView*>(&widget);
 }
 
+// The label a control is read with: the nearest one on its line to its
+// left, else the nearest one above it that spans part of its width.
+QLabel* labelOf(const QWidget& control, const QList<QLabel*>& labels) {
+    const QRect at = control.geometry();
+    QLabel* best = nullptr;
+    int bestGap = 0;
+    for (QLabel* label : labels) {
+        const QRect l = label->geometry();
+        const bool sameLine = l.top() < at.bottom() && l.bottom() > at.top();
+        if (!sameLine || l.left() >= at.left())
+            continue;
+        const int gap = at.left() - l.right();
+        if (best == nullptr || gap < bestGap) {
+            best = label;
+            bestGap = gap;
+        }
+    }
+    if (best != nullptr)
+        return best;
+    for (QLabel* label : labels) {
+        const QRect l = label->geometry();
+        const bool spans = l.left() < at.right() && l.right() > at.left();
+        if (!spans || l.bottom() > at.top())
+            continue;
+        const int gap = at.top() - l.bottom();
+        if (best == nullptr || gap < bestGap) {
+            best = label;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 void nameControlsFromLabels(QWidget& dialog) {
-    QString label;
+    QList<QLabel*> labels;
+    for (QLabel* label : dialog.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (!nameFromLabel(*label).isEmpty())
+            labels << label;
     for (QObject* child : dialog.children()) {
         auto* widget = qobject_cast<QWidget*>(child);
-        if (widget == nullptr || widget->isWindow())
+        if (widget == nullptr || widget->isWindow() || qobject_cast<QLabel*>(widget) ||
+            !wantsLabel(*widget) || !widget->accessibleName().isEmpty())
             continue;
-        if (const auto* shown = qobject_cast<QLabel*>(widget)) {
-            const QString text = nameFromLabel(*shown);
-            if (!text.isEmpty())
-                label = text;
+        QLabel* label = labelOf(*widget, labels);
+        if (label == nullptr)
             continue;
-        }
-        if (wantsLabel(*widget) && widget->accessibleName().isEmpty() && !label.isEmpty())
-            widget->setAccessibleName(label);
+        widget->setAccessibleName(nameFromLabel(*label));
+        // A mnemonic in the label's text then moves the focus to the control.
+        if (label->buddy() == nullptr && widget->focusPolicy() != Qt::NoFocus)
+            label->setBuddy(widget);
     }
     for (UpDown* upDown : dialog.findChildren<UpDown*>()) {
         const QString stepped = upDown->buddy()->accessibleName();

@@ -34,6 +34,12 @@ void TemplateDialog::finish() {
 void TemplateDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
+        // Cancels: the close box's end without saving, and without its question.
+        if (!finished_) {
+            closeBoxAnswered(false);
+            if (!finished_)
+                finish();
+        }
         return;
     }
     QDialog::keyPressEvent(event);

@@ -6,10 +6,11 @@
 namespace tallyclock {
 
 // What the program's dialogs share: the dialog font, a caption with only a
-// close box, Escape doing nothing (Enter still presses the default button),
-// centring on the screen when first shown, and the close box (or the window
-// menu, or Alt+F4) asking whether to save before the dialog ends, where the
-// dialog asks that.
+// close box, Escape cancelling (the dialog ends as its close box ends it when
+// told not to save; Enter still presses the default button), centring on the
+// screen when first shown, names for screen readers, and the close box (or the
+// window menu, or Alt+F4) asking whether to save before the dialog ends, where
+// the dialog asks that.
 class TemplateDialog : public QDialog {
     Q_OBJECT
   protected:

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <vector>
@@ -102,6 +103,29 @@ void withTray(Application::Config& config) {
     config.makeTray = [] { return std::make_unique<TrayIcon>(std::make_unique<FakeTrayShell>()); };
 }
 
+// The control a focused widget stands for: the edit of a list or a spin box
+// is the list's or the box's; a radio button stands for its group (the first
+// of its siblings), which Tab enters and the arrows move within.
+QWidget* controlOf(QWidget* widget) {
+    QWidget* owner = widget ? widget->parentWidget() : nullptr;
+    if (qobject_cast<QComboBox*>(owner) || qobject_cast<QAbstractSpinBox*>(owner))
+        return owner;
+    if (auto* radio = qobject_cast<QRadioButton*>(widget); radio && radio->autoExclusive())
+        return owner->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly).front();
+    return widget;
+}
+
+// Controls of a dialog that Tab must reach: every enabled one that takes the
+// focus by Tab.
+QSet<QWidget*> tabStops(QDialog& dialog) {
+    QSet<QWidget*> stops;
+    for (QWidget* widget : dialog.findChildren<QWidget*>())
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() &&
+            widget->isVisibleTo(&dialog))
+            stops.insert(controlOf(widget));
+    return stops;
+}
+
 void showActive(QWidget& window) {
     window.show();
     window.activateWindow();
@@ -172,6 +196,46 @@ class AccessibilityTest : public QObject {
             frame.dispatchCommand(command);
         }
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+    }
+
+    // Tab goes round every control of a dialog, so the keyboard alone
+    // reaches each of them.
+    void tabReachesEveryControl_data() {
+        QTest::addColumn<int>("command");
+        QTest::newRow("options") << command::kOptions;
+        QTest::newRow("editor") << command::kSettingsEditor;
+        QTest::newRow("speech") << command::kSpeech;
+    }
+    void tabReachesEveryControl() {
+        QFETCH(int, command);
+        Profile profile;
+        profile.addSetting("Tea", Remaining, 0, 300);
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        showActive(frame);
+        QStringList missed = {QStringLiteral("<dialog not reached>")};
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            QApplication::setActiveWindow(dialog);
+            if (!QTest::qWaitForWindowActive(dialog) ||
+                !dialog->isAncestorOf(QApplication::focusWidget()))
+                return;
+            const QSet<QWidget*> stops = tabStops(*dialog);
+            QSet<QWidget*> reached;
+            for (qsizetype step = 0; step <= 2 * stops.size(); ++step) {
+                reached.insert(controlOf(QApplication::focusWidget()));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            missed.clear();
+            for (QWidget* stop : stops)
+                if (!reached.contains(stop))
+                    missed << stop->objectName();
+            dialog->done(0);
+        });
+        frame.dispatchCommand(command);
+        QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QStringLiteral(", "))));
     }
 
     // A display reads as the time it shows, with its row and setting; the

@@ -78,23 +78,22 @@ class AboutDialogTest : public QObject {
         QCOMPARE(opened.size(), 2);
     }
 
-    void okAndEnterEndWithOne_data() {
-        QTest::addColumn<bool>("button");
-        QTest::newRow("OK") << true;
-        QTest::newRow("Enter") << false;
+    // The dialog has one answer, which Escape gives as well.
+    void okEnterAndEscapeEndWithOne_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("OK") << 0;
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
     }
-    void okAndEnterEndWithOne() {
-        QFETCH(bool, button);
+    void okEnterAndEscapeEndWithOne() {
+        QFETCH(int, key);
         AboutDialog dialog(nullptr);
         dialog.open();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        // Escape does not end it: there is no cancel button.
-        QTest::keyClick(&dialog, Qt::Key_Escape);
-        QVERIFY(dialog.isVisible());
-        if (button)
+        if (key == 0)
             QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
         else
-            QTest::keyClick(&dialog, Qt::Key_Return);
+            QTest::keyClick(&dialog, Qt::Key(key));
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), 1);
     }

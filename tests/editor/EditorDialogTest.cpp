@@ -811,14 +811,24 @@ class EditorDialogTest : public QObject {
         QVERIFY(f.fileText().find("[New]") != std::string::npos);
     }
 
-    void escapeDoesNothingAndEnterCloses() {
+    void escapeCancelsAndEnterCloses() {
+        // Escape ends it as the close box does: the list of names stays as stored.
+        {
+            EditorFixture g({"A"});
+            auto first = g.open();
+            first->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(first.get()));
+            type(*first, kNameCombo, QStringLiteral("B"));
+            click(*first, kSave);
+            editOf(*first, kDuration)->setFocus();
+            QTest::keyClick(editOf(*first, kDuration), Qt::Key_Escape);
+            QVERIFY(!first->isVisible());
+            QCOMPARE(readSettingNames(*g.store), (std::vector<std::string>{"A"}));
+        }
         EditorFixture f({"A"});
         auto dialog = f.open();
         dialog->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-        editOf(*dialog, kDuration)->setFocus();
-        QTest::keyClick(editOf(*dialog, kDuration), Qt::Key_Escape);
-        QVERIFY(dialog->isVisible());
         // Enter on a focused push button presses that button.
         chooseName(*dialog, 0);
         dialog->control(kDurationUnit)->setFocus();

@@ -375,13 +375,17 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(profile.bytes(), before);
     }
 
-    void escapeDoesNothing() {
+    // Escape cancels from any control: no question, nothing stored.
+    void escapeCancels() {
         Profile profile;
+        const QByteArray before = profile.bytes();
         Session s(profile);
+        s.edit(id::kXEdit)->setText(QStringLiteral("123"));
         QTest::keyClick(s.edit(id::kXEdit), Qt::Key_Escape);
-        QTest::keyClick(&s.dialog, Qt::Key_Escape);
-        QVERIFY(s.dialog.isVisible());
+        QVERIFY(!s.dialog.isVisible());
         QVERIFY(!lastMessageRequest().has_value());
+        QVERIFY(s.host.restarts.empty());
+        QCOMPARE(profile.bytes(), before);
     }
 
     void swatchChoiceReachesOnlyItsEntry() {

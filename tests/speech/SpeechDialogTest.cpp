@@ -448,10 +448,14 @@ class SpeechDialogTest : public QObject {
         QTest::keyClick(testButton, Qt::Key_Return);
         QVERIFY(f.dialog->isVisible());
         QCOMPARE(f.spoken.size(), std::size_t{1});
-        // Escape does nothing.
+        // Escape cancels as ｷｬﾝｾﾙ does: no question, nothing stored.
+        clearLastMessageRequest();
         f.open();
+        f.click(id::kNoneRadio);
         QTest::keyClick(f.dialog.get(), Qt::Key_Escape);
-        QVERIFY(f.dialog->isVisible());
+        QVERIFY(!f.dialog->isVisible());
+        QVERIFY(!lastMessageRequest().has_value());
+        QCOMPARE(f.key("SAPI"), std::string(saved ? "0" : "5"));
     }
 
     void slidersShowTheirValueAboveWhileDragged() {
