@@ -23,7 +23,7 @@ obsolete=$(grep -c -E 'type="(obsolete|vanished)"' "$work/tallyclock_en.ts" || t
 if [ "$unfinished" -ne 0 ] || [ "$obsolete" -ne 0 ]; then
   echo "tallyclock_en.ts: $unfinished unfinished, $obsolete obsolete entries" >&2
   grep -B3 -E 'type="(unfinished|obsolete|vanished)"' "$work/tallyclock_en.ts" | grep '<source>' >&2 || true
-  echo "Run: cmake --build <build> --target tallyclock_resources_lupdate, then translate." >&2
+  echo "Run: cmake --build <build> --target tallyclock_translations_lupdate, then translate." >&2
   exit 1
 fi
 if ! cmp -s "$ts" "$work/tallyclock_en.ts"; then

@@ -46,6 +46,120 @@
         <source>Tallyclock は動いていません</source>
         <translation>Tallyclock is not running</translation>
     </message>
+    <message>
+        <source>行</source>
+        <translation>row</translation>
+    </message>
+    <message>
+        <source>行を Start します (動いている行はそのまま)</source>
+        <translation>Starts the row (a running row stays as it is)</translation>
+    </message>
+    <message>
+        <source>行を STOP します (止まっている行はそのまま)</source>
+        <translation>Stops the row (a stopped row stays as it is)</translation>
+    </message>
+    <message>
+        <source>行を PAUSE し、PAUSE 中なら Restart します</source>
+        <translation>Pauses the row, or resumes it when paused</translation>
+    </message>
+    <message>
+        <source>行&gt; &lt;設定名</source>
+        <translation>row&gt; &lt;setting</translation>
+    </message>
+    <message>
+        <source>行の設定を選びます (動いている行は変えられません)</source>
+        <translation>Chooses the row&apos;s setting (not for a running row)</translation>
+    </message>
+    <message>
+        <source>ﾒｲﾝｳｨﾝﾄﾞｳを前に出します (ﾀｽｸﾄﾚｲや最小化から)</source>
+        <translation>Brings the main window forward (from the tray or minimised)</translation>
+    </message>
+    <message>
+        <source>小さな窓を開く/閉じる (ｻｲｽﾞ変更と同じ)</source>
+        <translation>Opens or closes the compact window (as Compact Size)</translation>
+    </message>
+    <message>
+        <source>Tallyclock を終了します</source>
+        <translation>Ends Tallyclock</translation>
+    </message>
+    <message>
+        <source>各行の番号・設定名・状態・表示・超過を一行ずつ表示します</source>
+        <translation>Prints each row&apos;s number, setting, state, display and overtime, one line each</translation>
+    </message>
+    <message>
+        <source>--status の出力を JSON にします</source>
+        <translation>Prints --status as JSON</translation>
+    </message>
+    <message>
+        <source>この説明を表示して終わります</source>
+        <translation>Prints this help and ends</translation>
+    </message>
+    <message>
+        <source>版を表示して終わります</source>
+        <translation>Prints the version and ends</translation>
+    </message>
+    <message>
+        <source>ﾌｧｲﾙ</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>知らないオプションです: %1</source>
+        <translation>Unknown option: %1</translation>
+    </message>
+    <message>
+        <source>%1 には行 (1, 2, 3 または all) が要ります</source>
+        <translation>%1 needs a row (1, 2, 3 or all)</translation>
+    </message>
+    <message>
+        <source>行は 1, 2, 3 または all です: %1 %2</source>
+        <translation>A row is 1, 2, 3 or all: %1 %2</translation>
+    </message>
+    <message>
+        <source>--select には行と設定名が要ります</source>
+        <translation>--select needs a row and a setting name</translation>
+    </message>
+    <message>
+        <source>余分な引数です: %1</source>
+        <translation>Unexpected argument: %1</translation>
+    </message>
+    <message>
+        <source>--json は --status と一緒に使います</source>
+        <translation>--json goes with --status</translation>
+    </message>
+    <message>
+        <source>使い方: tallyclock [オプション]
+オプションなしで起動すると Tallyclock の窓を開きます。同じ設定ﾌｧｲﾙの Tallyclock が
+既に動いていれば、その窓を前に出して終わります。
+行を操作するオプションは動いている Tallyclock に送られ、書いた順に行われます。
+動いていなければ Tallyclock を起動してから行います (--status と --quit は起動しません)。
+行は 1, 2, 3 または all (すべての行) で指定します。
+
+オプション:
+</source>
+        <translation>Usage: tallyclock [options]
+Without options, opens the Tallyclock window. When a Tallyclock on the same settings file
+is running already, brings its window forward and ends.
+Options that act on rows go to the running Tallyclock and are carried out in the order given.
+When none is running, Tallyclock is started first (not for --status and --quit).
+A row is 1, 2, 3 or all (every row).
+
+Options:
+</translation>
+    </message>
+    <message>
+        <source>
+終了コード: 0 成功、1 動いている Tallyclock がない・操作できない、2 コマンドラインの誤り
+</source>
+        <translation>
+Exit status: 0 success, 1 no running Tallyclock or the action was refused, 2 a mistake in the command line
+</translation>
+    </message>
+    <message>
+        <source>使い方: tallyclock [オプション] (詳しくは tallyclock --help)
+</source>
+        <translation>Usage: tallyclock [options] (more in tallyclock --help)
+</translation>
+    </message>
 </context>
 <context>
     <name>Dialog</name>

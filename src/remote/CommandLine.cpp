@@ -2,6 +2,7 @@
 #include "remote/CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 
@@ -24,25 +25,36 @@ struct OptionEntry {
 
 // The one table of options: the parser and the help text are both made from it.
 constexpr std::array<OptionEntry, 13> kOptions = {{
-    {"start", "", "行", "行を Start します (動いている行はそのまま)", OptionKind::Verb,
-     RemoteVerb::Kind::Start},
-    {"stop", "", "行", "行を STOP します (止まっている行はそのまま)", OptionKind::Verb,
-     RemoteVerb::Kind::Stop},
-    {"pause", "", "行", "行を PAUSE し、PAUSE 中なら Restart します", OptionKind::Verb,
-     RemoteVerb::Kind::Pause},
-    {"select", "", "行> <設定名", "行の設定を選びます (動いている行は変えられません)",
+    {"start", "", QT_TRANSLATE_NOOP("CommandLine", "行"),
+     QT_TRANSLATE_NOOP("CommandLine", "行を Start します (動いている行はそのまま)"),
+     OptionKind::Verb, RemoteVerb::Kind::Start},
+    {"stop", "", QT_TRANSLATE_NOOP("CommandLine", "行"),
+     QT_TRANSLATE_NOOP("CommandLine", "行を STOP します (止まっている行はそのまま)"),
+     OptionKind::Verb, RemoteVerb::Kind::Stop},
+    {"pause", "", QT_TRANSLATE_NOOP("CommandLine", "行"),
+     QT_TRANSLATE_NOOP("CommandLine", "行を PAUSE し、PAUSE 中なら Restart します"),
+     OptionKind::Verb, RemoteVerb::Kind::Pause},
+    {"select", "", QT_TRANSLATE_NOOP("CommandLine", "行> <設定名"),
+     QT_TRANSLATE_NOOP("CommandLine", "行の設定を選びます (動いている行は変えられません)"),
      OptionKind::Verb, RemoteVerb::Kind::Select},
-    {"show", "", "", "ﾒｲﾝｳｨﾝﾄﾞｳを前に出します (ﾀｽｸﾄﾚｲや最小化から)", OptionKind::Verb,
-     RemoteVerb::Kind::Show},
-    {"compact", "", "", "小さな窓を開く/閉じる (ｻｲｽﾞ変更と同じ)", OptionKind::Verb,
-     RemoteVerb::Kind::Compact},
-    {"quit", "", "", "Tallyclock を終了します", OptionKind::Verb, RemoteVerb::Kind::Quit},
-    {"status", "", "", "各行の番号・設定名・状態・表示・超過を一行ずつ表示します",
+    {"show", "", "",
+     QT_TRANSLATE_NOOP("CommandLine", "ﾒｲﾝｳｨﾝﾄﾞｳを前に出します (ﾀｽｸﾄﾚｲや最小化から)"),
+     OptionKind::Verb, RemoteVerb::Kind::Show},
+    {"compact", "", "", QT_TRANSLATE_NOOP("CommandLine", "小さな窓を開く/閉じる (ｻｲｽﾞ変更と同じ)"),
+     OptionKind::Verb, RemoteVerb::Kind::Compact},
+    {"quit", "", "", QT_TRANSLATE_NOOP("CommandLine", "Tallyclock を終了します"), OptionKind::Verb,
+     RemoteVerb::Kind::Quit},
+    {"status", "", "",
+     QT_TRANSLATE_NOOP("CommandLine", "各行の番号・設定名・状態・表示・超過を一行ずつ表示します"),
      OptionKind::Status, RemoteVerb::Kind::Show},
-    {"json", "", "", "--status の出力を JSON にします", OptionKind::Json, RemoteVerb::Kind::Show},
-    {"help", "h", "", "この説明を表示して終わります", OptionKind::Help, RemoteVerb::Kind::Show},
-    {"version", "v", "", "版を表示して終わります", OptionKind::Version, RemoteVerb::Kind::Show},
-    {"profile", "", "ﾌｧｲﾙ", "", OptionKind::Profile, RemoteVerb::Kind::Show},
+    {"json", "", "", QT_TRANSLATE_NOOP("CommandLine", "--status の出力を JSON にします"),
+     OptionKind::Json, RemoteVerb::Kind::Show},
+    {"help", "h", "", QT_TRANSLATE_NOOP("CommandLine", "この説明を表示して終わります"),
+     OptionKind::Help, RemoteVerb::Kind::Show},
+    {"version", "v", "", QT_TRANSLATE_NOOP("CommandLine", "版を表示して終わります"),
+     OptionKind::Version, RemoteVerb::Kind::Show},
+    {"profile", "", QT_TRANSLATE_NOOP("CommandLine", "ﾌｧｲﾙ"), "", OptionKind::Profile,
+     RemoteVerb::Kind::Show},
     // A session manager restores the program with Qt's "-session id"; it is
     // left in the arguments for the application object.
     {"session", "", "id", "", OptionKind::QtSession, RemoteVerb::Kind::Show},
@@ -106,7 +118,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         if (*entry.shortName != '\0')
             names.prepend(QString::fromLatin1(entry.shortName));
         parser.addOption(
-            QCommandLineOption(names, QString::fromUtf8(entry.description),
+            QCommandLineOption(names, QCoreApplication::translate("CommandLine", entry.description),
                                takesValue(entry) ? QStringLiteral("value") : QString()));
     }
 
@@ -118,7 +130,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             for (const QString& argument : arguments.mid(1))
                 if (argument.section(QLatin1Char('='), 0, 0) == QLatin1Char('-') + unknown.first())
                     typed = argument.section(QLatin1Char('='), 0, 0);
-            result.error = QStringLiteral("知らないオプションです: %1").arg(typed);
+            result.error =
+                QCoreApplication::translate("CommandLine", "知らないオプションです: %1").arg(typed);
             return result;
         }
         // The only other failure: an option that needs a row came last.
@@ -127,8 +140,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                 argument.startsWith(QLatin1String("--")) ? argument.mid(2) : argument.mid(1);
             if (const OptionEntry* entry = findEntry(name);
                 entry && takesValue(*entry) && entry->kind == OptionKind::Verb)
-                result.error =
-                    QStringLiteral("%1 には行 (1, 2, 3 または all) が要ります").arg(dashed(name));
+                result.error = QCoreApplication::translate(
+                                   "CommandLine", "%1 には行 (1, 2, 3 または all) が要ります")
+                                   .arg(dashed(name));
         }
         if (result.error.isEmpty())
             result.error = parser.errorText();
@@ -169,14 +183,16 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                     const QString value = parser.values(name).value(occurrence);
                     verb.row = parseRow(value);
                     if (verb.row < 0) {
-                        result.error = QStringLiteral("行は 1, 2, 3 または all です: %1 %2")
+                        result.error = QCoreApplication::translate(
+                                           "CommandLine", "行は 1, 2, 3 または all です: %1 %2")
                                            .arg(dashed(name), value);
                         return result;
                     }
                 }
                 if (verb.kind == RemoteVerb::Kind::Select) {
                     if (nextPositional >= positional.size()) {
-                        result.error = QStringLiteral("--select には行と設定名が要ります");
+                        result.error = QCoreApplication::translate(
+                            "CommandLine", "--select には行と設定名が要ります");
                         return result;
                     }
                     verb.name = positional.at(nextPositional++);
@@ -189,16 +205,19 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (result.help || result.version)
         return result;
     if (nextPositional < positional.size()) {
-        result.error = QStringLiteral("余分な引数です: %1").arg(positional.at(nextPositional));
+        result.error = QCoreApplication::translate("CommandLine", "余分な引数です: %1")
+                           .arg(positional.at(nextPositional));
         return result;
     }
     if (result.json && !result.status)
-        result.error = QStringLiteral("--json は --status と一緒に使います");
+        result.error =
+            QCoreApplication::translate("CommandLine", "--json は --status と一緒に使います");
     return result;
 }
 
 QString usageText() {
-    QString text = QStringLiteral(
+    QString text = QCoreApplication::translate(
+        "CommandLine",
         "使い方: tallyclock [オプション]\n"
         "オプションなしで起動すると Tallyclock の窓を開きます。同じ設定ﾌｧｲﾙの Tallyclock が\n"
         "既に動いていれば、その窓を前に出して終わります。\n"
@@ -214,19 +233,22 @@ QString usageText() {
                                   .arg(QLatin1String(entry.shortName), QLatin1String(entry.name))
                             : QStringLiteral("    --%1").arg(QLatin1String(entry.name));
         if (takesValue(entry))
-            names += QStringLiteral(" <%1>").arg(QString::fromUtf8(entry.valueName));
+            names += QStringLiteral(" <%1>").arg(
+                QCoreApplication::translate("CommandLine", entry.valueName));
         names += QString(std::max(1, 28 - columns(names)), QLatin1Char(' '));
-        text +=
-            QStringLiteral("  ") + names + QString::fromUtf8(entry.description) + QLatin1Char('\n');
+        text += QStringLiteral("  ") + names +
+                QCoreApplication::translate("CommandLine", entry.description) + QLatin1Char('\n');
     }
-    text += QStringLiteral(
+    text += QCoreApplication::translate(
+        "CommandLine",
         "\n終了コード: 0 成功、1 動いている Tallyclock がない・操作できない、2 "
         "コマンドラインの誤り\n");
     return text;
 }
 
 QString shortUsageText() {
-    return QStringLiteral("使い方: tallyclock [オプション] (詳しくは tallyclock --help)\n");
+    return QCoreApplication::translate(
+        "CommandLine", "使い方: tallyclock [オプション] (詳しくは tallyclock --help)\n");
 }
 
 QString versionText() {

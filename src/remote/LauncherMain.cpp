@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/Translations.h"
 #include "remote/CommandLine.h"
 #include "remote/InstanceName.h"
 #include "remote/RemoteClient.h"
@@ -35,17 +36,21 @@ std::string windowProgramPath() {
 
 int main(int argc, char** argv) {
     using namespace tallyclock;
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine commandLine = parseCommandLine(arguments);
-    if (const int code = remote::answerWithoutInstance(commandLine); code >= 0)
-        return code;
-
-    const std::string profile =
-        commandLine.profile.isEmpty() ? defaultProfilePath() : commandLine.profile.toStdString();
+    std::string profile;
     {
+        // The application object comes first: the help, the errors and the
+        // answers are translated through it.
         QCoreApplication app(argc, argv);
+        installTranslationsFromEnvironment();
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        const CommandLine commandLine = parseCommandLine(arguments);
+        if (const int code = remote::answerWithoutInstance(commandLine); code >= 0)
+            return code;
+
+        profile = commandLine.profile.isEmpty() ? defaultProfilePath()
+                                                : commandLine.profile.toStdString();
         QDBusConnection bus = QDBusConnection::sessionBus();
         if (bus.isConnected()) {
             remote::RemoteClient client(bus, remote::instanceBusName(profile));

@@ -293,6 +293,34 @@ class RemoteControlTest : public QObject {
         QCOMPARE(instance.panel().combo(2)->currentText(), QStringLiteral("---"));
     }
 
+    // The command speaks the interface's language: Japanese in the C locale,
+    // English with TALLYCLOCK_LANG=en, its help and its errors alike.
+    void commandSpeaksTheInterfaceLanguage() {
+        const auto japanese = [](const QString& text) {
+            for (QChar c : text)
+                if (c.unicode() >= 0x3000 && c.unicode() <= 0xFFEF)
+                    return true;
+            return false;
+        };
+        QProcessEnvironment english = QProcessEnvironment::systemEnvironment();
+        english.insert(QStringLiteral("TALLYCLOCK_LANG"), QStringLiteral("en"));
+        const Run help =
+            run(QStringLiteral(TALLYCLOCK_BINARY), {QStringLiteral("--help")}, english);
+        QCOMPARE(help.code, 0);
+        QVERIFY2(help.out.startsWith(QStringLiteral("Usage: tallyclock")), qPrintable(help.out));
+        QVERIFY2(!japanese(help.out), qPrintable(help.out));
+        const Run wrong =
+            run(QStringLiteral(TALLYCLOCK_BINARY), {QStringLiteral("--bogus")}, english);
+        QCOMPARE(wrong.code, 2);
+        QVERIFY2(
+            wrong.err.contains(QStringLiteral("Unknown option: --bogus")) && !japanese(wrong.err),
+            qPrintable(wrong.err));
+
+        const Run plain = run(QStringLiteral(TALLYCLOCK_BINARY), {QStringLiteral("--help")});
+        QVERIFY2(plain.out.startsWith(QString::fromUtf8("使い方: tallyclock")),
+                 qPrintable(plain.out));
+    }
+
     // A plain second start brings the first one's window up and ends with 0:
     // the command, and the window program itself when it loses the race for
     // the name.
