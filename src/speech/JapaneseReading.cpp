@@ -3,11 +3,9 @@
 
 #include <mutex>
 
-extern "C" {
-#include <libkakasi.h>
-}
-
+#include "platform/ModuleLoader.h"
 #include "settings/Text.h"
+#include "speech/ReadingModule.h"
 
 namespace tallyclock {
 
@@ -20,18 +18,18 @@ std::mutex& converterLock() {
     return lock;
 }
 
-bool setUpConverter() {
-    static const bool ready = [] {
-        // Kanji to hiragana only; kana and ASCII stay as they are. Both
-        // sides in EUC-JP, the code the converter works in.
-        char arg0[] = "kakasi";
-        char arg1[] = "-JH";
-        char arg2[] = "-ieuc";
-        char arg3[] = "-oeuc";
-        char* argv[] = {arg0, arg1, arg2, arg3, nullptr};
-        return kakasi_getopt_argv(4, argv) == 0;
+// The converter's module, opened and set up on first use (from the speech
+// thread); null when it is missing, of another version or has no dictionary.
+const TallyclockReadingModule* converter() {
+    static const TallyclockReadingModule* const module = []() -> const TallyclockReadingModule* {
+        const auto entry = reinterpret_cast<TallyclockReadingModuleEntry>(
+            openModuleEntry(kReadingModuleName, kReadingModuleEntry));
+        const TallyclockReadingModule* loaded = entry != nullptr ? entry() : nullptr;
+        if (loaded == nullptr || loaded->version != kReadingModuleVersion || loaded->setUp() == 0)
+            return nullptr;
+        return loaded;
     }();
-    return ready;
+    return module;
 }
 
 std::string eucToUtf8(std::string_view euc) {
@@ -40,14 +38,14 @@ std::string eucToUtf8(std::string_view euc) {
 }
 
 // One run of EUC-JP through the converter, back in UTF-8.
-std::string readRun(std::string euc) {
+std::string readRun(const TallyclockReadingModule& module, std::string euc) {
     if (euc.empty())
         return {};
-    char* read = kakasi_do(euc.data());
+    char* read = module.read(euc.data());
     if (!read)
         return eucToUtf8(euc);
     std::string out = eucToUtf8(read);
-    kakasi_free(read);
+    module.release(read);
     return out;
 }
 
@@ -55,12 +53,13 @@ std::string readRun(std::string euc) {
 
 bool japaneseReadingAvailable() {
     std::lock_guard<std::mutex> hold(converterLock());
-    return setUpConverter();
+    return converter() != nullptr;
 }
 
 std::string japaneseReading(std::string_view text) {
     std::lock_guard<std::mutex> hold(converterLock());
-    if (text.empty() || !setUpConverter())
+    const TallyclockReadingModule* module = text.empty() ? nullptr : converter();
+    if (module == nullptr)
         return std::string(text);
     TextConverter toEuc("EUC-JP", "UTF-8");
     if (!toEuc.ok())
@@ -78,11 +77,11 @@ std::string japaneseReading(std::string_view text) {
             run += euc;
             continue;
         }
-        out += readRun(std::move(run));
+        out += readRun(*module, std::move(run));
         run.clear();
         out.append(character);
     }
-    out += readRun(std::move(run));
+    out += readRun(*module, std::move(run));
     return out;
 }
 
