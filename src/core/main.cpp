@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -36,10 +37,18 @@ bool hasEnv(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
-// Without a display Qt would abort with a core dump; say what to do instead.
-bool displayAvailable() {
+// The platform the user chose: "-platform name" wins over QT_QPA_PLATFORM, as
+// in Qt itself.
+std::string chosenPlatform(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return argv[i + 1];
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    const std::string name = platform != nullptr ? platform : "";
+    return platform != nullptr ? platform : "";
+}
+
+// Without a display Qt would abort with a core dump; say what to do instead.
+bool displayAvailable(const std::string& name) {
     if (name.empty())
         return hasEnv("DISPLAY") || hasEnv("WAYLAND_DISPLAY");
     if (name.rfind("xcb", 0) == 0)
@@ -151,7 +160,7 @@ int main(int argc, char** argv) {
     const std::string profile = commandLine.profile.isEmpty() ? tallyclock::defaultProfilePath()
                                                               : commandLine.profile.toStdString();
 
-    if (!displayAvailable()) {
+    if (!displayAvailable(chosenPlatform(argc, argv))) {
         reportNoDisplay("DISPLAY is not set");
         return 1;
     }

@@ -12,7 +12,7 @@ namespace tallyclock {
 
 namespace {
 
-enum class OptionKind { Help, Version, Status, Json, Verb, Profile, QtSession };
+enum class OptionKind { Help, Version, Status, Json, Verb, Profile, QtOwn };
 
 struct OptionEntry {
     const char* name;
@@ -24,7 +24,7 @@ struct OptionEntry {
 };
 
 // The one table of options: the parser and the help text are both made from it.
-constexpr std::array<OptionEntry, 13> kOptions = {{
+constexpr std::array<OptionEntry, 14> kOptions = {{
     {"start", "", QT_TRANSLATE_NOOP("CommandLine", "行"),
      QT_TRANSLATE_NOOP("CommandLine", "行を Start します (動いている行はそのまま)"),
      OptionKind::Verb, RemoteVerb::Kind::Start},
@@ -55,9 +55,11 @@ constexpr std::array<OptionEntry, 13> kOptions = {{
      OptionKind::Version, RemoteVerb::Kind::Show},
     {"profile", "", QT_TRANSLATE_NOOP("CommandLine", "ﾌｧｲﾙ"), "", OptionKind::Profile,
      RemoteVerb::Kind::Show},
-    // A session manager restores the program with Qt's "-session id"; it is
-    // left in the arguments for the application object.
-    {"session", "", "id", "", OptionKind::QtSession, RemoteVerb::Kind::Show},
+    // Qt's own options, left in the arguments for the application object: a
+    // session manager restores the program with "-session id", and a user
+    // may choose the display platform with "-platform name".
+    {"session", "", "id", "", OptionKind::QtOwn, RemoteVerb::Kind::Show},
+    {"platform", "", "name", "", OptionKind::QtOwn, RemoteVerb::Kind::Show},
 }};
 
 const OptionEntry* findEntry(const QString& name) {
@@ -174,7 +176,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             case OptionKind::Profile:
                 result.profile = parser.values(name).value(occurrence);
                 break;
-            case OptionKind::QtSession:
+            case OptionKind::QtOwn:
                 break;
             case OptionKind::Verb: {
                 RemoteVerb verb;
@@ -226,7 +228,7 @@ QString usageText() {
         "行は 1, 2, 3 または all (すべての行) で指定します。\n\n"
         "オプション:\n");
     for (const OptionEntry& entry : kOptions) {
-        if (entry.kind == OptionKind::Profile || entry.kind == OptionKind::QtSession)
+        if (entry.kind == OptionKind::Profile || entry.kind == OptionKind::QtOwn)
             continue;
         QString names = *entry.shortName != '\0'
                             ? QStringLiteral("-%1, --%2")

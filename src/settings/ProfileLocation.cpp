@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 namespace tallyclock {
 
@@ -45,11 +46,22 @@ std::string configFolderProfile(const ProfileSearch& search) {
     return (config / "tallyclock" / "tallyclock.ini").string();
 }
 
+// The command and the window program it starts ("<name>-gui") share the one
+// portable profile "<name>.ini", whichever of the two the user runs.
+std::string commandPath(const std::string& executable) {
+    static constexpr std::string_view kWindowSuffix = "-gui";
+    const std::filesystem::path p(executable);
+    const std::string name = p.filename().string();
+    if (name.size() > kWindowSuffix.size() && name.ends_with(kWindowSuffix))
+        return (p.parent_path() / name.substr(0, name.size() - kWindowSuffix.size())).string();
+    return executable;
+}
+
 }  // namespace
 
 std::string profilePathFor(const ProfileSearch& search) {
     if (!search.executable.empty()) {
-        std::string beside = withExtension(search.executable, ".ini");
+        std::string beside = withExtension(commandPath(search.executable), ".ini");
         std::error_code ec;
         if (std::filesystem::is_regular_file(beside, ec))
             return beside;

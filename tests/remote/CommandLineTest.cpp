@@ -63,6 +63,8 @@ class CommandLineTest : public QObject {
         QTest::newRow("version") << QStringList{"--version"} << QStringLiteral("version") << true;
         QTest::newRow("a session manager's restart")
             << QStringList{"-session", "10abc_1"} << QString() << true;
+        QTest::newRow("a platform the user chose")
+            << QStringList{"-platform", "wayland", "--show"} << QStringLiteral("show") << true;
     }
     void parses() {
         QFETCH(QStringList, arguments);
@@ -80,9 +82,8 @@ class CommandLineTest : public QObject {
         QTest::addColumn<QString>("message");
         QTest::newRow("unknown option")
             << QStringList{"--bogus"} << QStringLiteral("知らないオプションです: --bogus");
-        QTest::newRow("Qt's own options are not ours")
-            << QStringList{"-platform", "offscreen"}
-            << QStringLiteral("知らないオプションです: -platform");
+        QTest::newRow("Qt's other options are not ours")
+            << QStringList{"-style", "fusion"} << QStringLiteral("知らないオプションです: -style");
         QTest::newRow("row out of range")
             << QStringList{"--start", "4"}
             << QStringLiteral("行は 1, 2, 3 または all です: --start 4");

@@ -34,6 +34,21 @@ TEST(ProfileLocation, BesideTheProgramOnlyWhenThatFileExists) {
     EXPECT_EQ(profilePathFor(search), (bin / "tallyclock.ini").string());
 }
 
+// The window program started directly reads the command's portable profile,
+// not one of its own name.
+TEST(ProfileLocation, WindowProgramSharesTheCommandsPortableProfile) {
+    TempProfile temp;
+    const fs::path bin = fs::path(temp.dir()) / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "tallyclock.ini") << "[Default]\n";
+    for (const char* program : {"tallyclock", "tallyclock-gui"})
+        EXPECT_EQ(profilePathFor({(bin / program).string(), "/xdg", "/home/u"}),
+                  (bin / "tallyclock.ini").string())
+            << program;
+    EXPECT_EQ(profilePathFor({(bin / "-gui").string(), "/xdg", "/home/u"}),
+              "/xdg/tallyclock/tallyclock.ini");
+}
+
 TEST(ProfileLocation, ConfigFolderFromTheEnvironment) {
     struct Case {
         const char* xdg;
