@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/SpeechDialogBackEnds.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -16,6 +21,32 @@ namespace {
 // How long the dialog waits for an engine to answer.
 constexpr auto kAnswerBound = std::chrono::seconds(2);
 
+// How often the waiting event loop looks for the answer.
+constexpr auto kAnswerPoll = std::chrono::milliseconds(10);
+
+// Waits for the answer while the thread's event loop keeps running, so the
+// tick, the alarms and the shutdown go on meanwhile. The user's input waits
+// with the dialog: nothing it does can start a second call or close the
+// dialog under the one being answered.
+template <typename T>
+bool answerArrives(const std::future<T>& answer) {
+    if (!QCoreApplication::instance() ||
+        QThread::currentThread() != QCoreApplication::instance()->thread())
+        return answer.wait_for(kAnswerBound) == std::future_status::ready;
+    const QDeadlineTimer deadline(
+        std::chrono::duration_cast<std::chrono::milliseconds>(kAnswerBound));
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (deadline.hasExpired() ||
+            answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            loop.quit();
+    });
+    poll.start(kAnswerPoll);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 // Asks on a thread of its own and waits at most kAnswerBound: a speech service
 // that stops answering costs the dialog its answer (the kind then reads as
 // failed), never the whole program. The call must own what it uses.
@@ -24,7 +55,7 @@ std::optional<T> answerWithinBound(std::function<T()> ask) {
     auto promise = std::make_shared<std::promise<T>>();
     std::future<T> answer = promise->get_future();
     std::thread([promise, ask = std::move(ask)] { promise->set_value(ask()); }).detach();
-    if (answer.wait_for(kAnswerBound) != std::future_status::ready)
+    if (!answerArrives(answer))
         return std::nullopt;
     return answer.get();
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -531,6 +532,36 @@ class SpeechDialogTest : public QObject {
         QVERIFY2(waited.elapsed() < 6000, qPrintable(QString::number(waited.elapsed())));
         // The abandoned calls finish once it answers again; give them the time
         // before the service goes.
+        kill(service.pid(), SIGCONT);
+        QTest::qWait(1500);
+    }
+
+    // While the dialog waits for a stopped speech-dispatcher, the program's
+    // event loop keeps running (the tick is a timer like this one); the kind
+    // then fails as a failing kind does.
+    void stoppedSpeechServiceLeavesTheEventLoopRunning() {
+        PrivateService service;
+        if (!service.start())
+            QSKIP("speech-dispatcher could not be started here");
+        kill(service.pid(), SIGSTOP);
+        LinuxSpeechDialogBackEnds real({}, SpeechdOptions{service.socketPath(), false, 0});
+        Fixture f("[Default]\nSAPI=0\n");
+        SpeechDialog d(nullptr, f.engine, f.store, real);
+        d.show();
+        int ticks = 0;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+        tick.start(20);
+        clearLastMessageRequest();
+        setNextMessageAnswer(MessageResult::Ok);
+        QTest::mouseClick(d.control<QRadioButton>(id::kSapi4Radio), Qt::LeftButton);
+        QVERIFY(ticks > 0);
+        QVERIFY(lastMessageRequest().has_value());
+        QCOMPARE(lastMessageRequest()->text, QString::fromUtf8(id::kSapi4Failed));
+        QVERIFY(d.control<QRadioButton>(id::kNoneRadio)->isChecked());
+        QVERIFY(!d.control<QRadioButton>(id::kSapi4Radio)->isEnabled());
+        tick.stop();
+        QTest::mouseClick(d.control<QPushButton>(id::kCancel), Qt::LeftButton);
         kill(service.pid(), SIGCONT);
         QTest::qWait(1500);
     }
