@@ -4,38 +4,15 @@
 // With TALLYCLOCK_REPORT_MAPPED set it prints the wall-clock time of its
 // first expose, in the program's format.
 #include <QApplication>
-#include <QEvent>
 #include <QFont>
 #include <QLabel>
-#include <QWindow>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
-namespace {
-
-class MappedReporter : public QObject {
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose) {
-            if (auto* window = qobject_cast<QWindow*>(watched); window && window->isExposed()) {
-                timespec now{};
-                clock_gettime(CLOCK_REALTIME, &now);
-                std::fprintf(stderr, "tallyclock-mapped %lld.%09ld\n",
-                             static_cast<long long>(now.tv_sec), now.tv_nsec);
-                std::fflush(stderr);
-                qApp->removeEventFilter(this);
-            }
-        }
-        return false;
-    }
-};
-
-}  // namespace
+#include "desktop/MappedReporter.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    MappedReporter reporter;
+    tallyclock::MappedReporter reporter;
     if (std::getenv("TALLYCLOCK_REPORT_MAPPED") != nullptr)
         app.installEventFilter(&reporter);
     QLabel label(QStringLiteral("00：00：00"));

@@ -20,6 +20,7 @@
 #include "core/OptionOperations.h"
 #include "core/SignalQuitter.h"
 #include "desktop/DesktopIdentity.h"
+#include "desktop/MappedReporter.h"
 #include "desktop/PlatformChoice.h"
 #include "desktop/Translations.h"
 #include "desktop/TrayIcon.h"
@@ -92,25 +93,6 @@ void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     // destructors run.
     std::_Exit(1);
 }
-
-// With TALLYCLOCK_REPORT_MAPPED set, prints the wall-clock time at which the
-// main window is first exposed (for the start-up benchmark).
-class MappedReporter : public QObject {
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose) {
-            if (auto* window = qobject_cast<QWindow*>(watched); window && window->isExposed()) {
-                timespec now{};
-                clock_gettime(CLOCK_REALTIME, &now);
-                std::fprintf(stderr, "tallyclock-mapped %lld.%09ld\n",
-                             static_cast<long long>(now.tv_sec), now.tv_nsec);
-                std::fflush(stderr);
-                qApp->removeEventFilter(this);
-            }
-        }
-        return false;
-    }
-};
 
 // With TALLYCLOCK_REPORT_TICK_LATENESS set, runs a timer beside the tick
 // timer, at the tick interval's default, and prints each new largest delay
@@ -197,7 +179,7 @@ int main(int argc, char** argv) {
         remote::finishClient(1);
     }
 
-    MappedReporter reporter;
+    tallyclock::MappedReporter reporter;
     if (hasEnv("TALLYCLOCK_REPORT_MAPPED"))
         app.installEventFilter(&reporter);
     std::unique_ptr<TickLatenessReporter> lateness;

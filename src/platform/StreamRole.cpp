@@ -8,9 +8,9 @@ namespace tallyclock {
 namespace {
 
 void tagSink(GstBin*, GstBin*, GstElement* element, gpointer) {
-    GParamSpec* spec =
+    GParamSpec* streamProperties =
         g_object_class_find_property(G_OBJECT_GET_CLASS(element), "stream-properties");
-    if (spec == nullptr || spec->value_type != GST_TYPE_STRUCTURE)
+    if (streamProperties == nullptr || streamProperties->value_type != GST_TYPE_STRUCTURE)
         return;
     GstStructure* properties =
         gst_structure_new("properties", "media.role", G_TYPE_STRING, "event", nullptr);
