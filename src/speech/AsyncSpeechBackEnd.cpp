@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace tallyclock {
@@ -20,6 +21,7 @@ struct AsyncSpeechBackEnd::Shared {
     mutable std::mutex lock;
     mutable std::condition_variable changed;
     bool stopping = false;
+    bool started = false;
     bool settled = false;
     bool failed = false;
     bool finished = false;
@@ -31,35 +33,58 @@ struct AsyncSpeechBackEnd::Shared {
     };
     std::optional<Text> waiting;
     std::unique_ptr<SpeechBackEnd> inner;
+    std::promise<void> settledPromise;
+    std::shared_future<void> whenSettled = settledPromise.get_future().share();
 
-    bool idle() const { return settled && !busy && !purgeWanted && !waiting; }
+    bool idle() const { return (!started || settled) && !busy && !purgeWanted && !waiting; }
+
+    // Called with the lock held.
+    void settle(std::unique_ptr<SpeechBackEnd> made) {
+        settled = true;
+        failed = !made;
+        inner = std::move(made);
+        if (!inner)
+            waiting.reset();
+        settledPromise.set_value();
+        changed.notify_all();
+    }
 };
 
 AsyncSpeechBackEnd::AsyncSpeechBackEnd(Make make, std::function<Clock::duration()> lateLimit)
-    : shared_(std::make_shared<Shared>()), lateLimit_(std::move(lateLimit)) {
-    std::thread(run, shared_, std::move(make)).detach();
-}
+    : shared_(std::make_shared<Shared>()),
+      make_(std::move(make)),
+      lateLimit_(std::move(lateLimit)) {}
 
 AsyncSpeechBackEnd::~AsyncSpeechBackEnd() {
     std::unique_lock<std::mutex> hold(shared_->lock);
     shared_->stopping = true;
     shared_->waiting.reset();
     shared_->changed.notify_all();
+    if (!shared_->started)
+        return;
     // A worker stuck in a call to the service is left behind; it ends with
     // the process and frees what it holds if the service ever answers.
     shared_->changed.wait_for(hold, kJoinWait, [this] { return shared_->finished; });
 }
 
+void AsyncSpeechBackEnd::startLocked() {
+    if (shared_->started)
+        return;
+    shared_->started = true;
+    try {
+        std::thread(run, shared_, std::move(make_)).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the engine runs as none, as when it fails.
+        shared_->settle(nullptr);
+        shared_->finished = true;
+    }
+}
+
 void AsyncSpeechBackEnd::run(std::shared_ptr<Shared> shared, Make make) {
     std::unique_ptr<SpeechBackEnd> inner = make ? make() : nullptr;
     std::unique_lock<std::mutex> hold(shared->lock);
-    shared->settled = true;
-    shared->failed = !inner;
-    shared->inner = std::move(inner);
+    shared->settle(std::move(inner));
     SpeechBackEnd* live = shared->inner.get();
-    if (!live)
-        shared->waiting.reset();
-    shared->changed.notify_all();
     while (live) {
         shared->changed.wait(hold, [&] {
             return shared->stopping || shared->purgeWanted || shared->waiting.has_value();
@@ -94,6 +119,7 @@ std::int32_t AsyncSpeechBackEnd::speak(std::string_view text) {
     if (shared_->failed)
         return kSpeechFailed;
     shared_->waiting = Shared::Text{std::string(text), Clock::now() + limit};
+    startLocked();
     shared_->changed.notify_all();
     return kSpeechOk;
 }
@@ -118,6 +144,12 @@ bool AsyncSpeechBackEnd::failed() const {
 bool AsyncSpeechBackEnd::settled() const {
     std::lock_guard<std::mutex> hold(shared_->lock);
     return shared_->settled;
+}
+
+std::shared_future<void> AsyncSpeechBackEnd::whenSettled() {
+    std::lock_guard<std::mutex> hold(shared_->lock);
+    startLocked();
+    return shared_->whenSettled;
 }
 
 bool AsyncSpeechBackEnd::waitUntilIdle(Clock::duration timeout) const {

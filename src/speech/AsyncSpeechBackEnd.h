@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string_view>
 
@@ -12,7 +13,9 @@ namespace tallyclock {
 
 // A back end that is built, spoken to and purged on a thread of its own, so
 // that the caller never waits on a speech service: speaking and purging only
-// leave a request and return. A service that stops answering costs the texts
+// leave a request and return. Nothing is built, and no thread runs, before
+// the first text or whenSettled: a program that never speaks never loads
+// its speech engine. A service that stops answering costs the texts
 // it should speak, never the caller's thread, and destroying the back end
 // waits for the thread only briefly.
 //
@@ -36,8 +39,12 @@ class AsyncSpeechBackEnd final : public SpeechBackEnd {
 
     // Whether the inner back end has been made (or failed).
     bool settled() const;
+    // Has the inner back end made now if nothing asked for it yet; the
+    // future is ready once it is made or has failed.
+    std::shared_future<void> whenSettled();
     // Blocks until the requests left so far have been carried out or the
-    // time is up (tests and benchmarks). True when they have.
+    // time is up (tests and benchmarks). True when they have; before any
+    // request there is nothing to carry out.
     bool waitUntilIdle(Clock::duration timeout) const;
     // The inner back end once it is ready, else null. It is only ever
     // touched on the worker thread apart from reading what never changes
@@ -47,8 +54,11 @@ class AsyncSpeechBackEnd final : public SpeechBackEnd {
   private:
     struct Shared;
     static void run(std::shared_ptr<Shared> shared, Make make);
+    // Called with the lock held.
+    void startLocked();
 
     std::shared_ptr<Shared> shared_;
+    Make make_;
     std::function<Clock::duration()> lateLimit_;
 };
 

@@ -88,6 +88,7 @@ SpeechDialog::SpeechDialog(QWidget* owner, SpeechEngine& engine, SettingsStore& 
       now_(std::move(now)) {
     build();
 
+    backEnds_.settleEngine(engine_);
     const std::int32_t kind = engine_.engineKind();
     (kind == kEngineSapi4 ? sapi4_ : kind == kEngineSapi5 ? sapi5_ : none_)->setChecked(true);
     switchEngine();

@@ -28,8 +28,10 @@ constexpr auto kAnswerPoll = std::chrono::milliseconds(10);
 // tick, the alarms and the shutdown go on meanwhile. The user's input waits
 // with the dialog: nothing it does can start a second call or close the
 // dialog under the one being answered.
-template <typename T>
-bool answerArrives(const std::future<T>& answer) {
+template <typename Future>
+bool answerArrives(const Future& answer) {
+    if (answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        return true;
     if (!QCoreApplication::instance() ||
         QThread::currentThread() != QCoreApplication::instance()->thread())
         return answer.wait_for(kAnswerBound) == std::future_status::ready;
@@ -58,6 +60,19 @@ std::optional<T> answerWithinBound(std::function<T()> ask) {
     if (!answerArrives(answer))
         return std::nullopt;
     return answer.get();
+}
+
+// The live engine's back end of that kind once it has been made, which the
+// dialog has done now if nothing spoke before; null when it failed or takes
+// longer than the dialog waits.
+const SpeechBackEnd* madeBackEnd(const SpeechEngine& engine, std::int32_t kind) {
+    SpeechBackEnd* live = engine.backEnd(kind);
+    auto* background = dynamic_cast<AsyncSpeechBackEnd*>(live);
+    if (!background)
+        return live;
+    if (!answerArrives(background->whenSettled()))
+        return nullptr;
+    return background->ready();
 }
 
 // An espeak-ng voice is chosen by its description, which is unique in the list.
@@ -122,12 +137,14 @@ std::optional<std::vector<std::string>> LinuxSpeechDialogBackEnds::sapi4Modes() 
 
 std::optional<std::string> LinuxSpeechDialogBackEnds::sapi4CurrentModeName(
     const SpeechEngine& engine) {
-    const SpeechBackEnd* live = engine.backEnd(kEngineSapi4);
-    if (const auto* background = dynamic_cast<const AsyncSpeechBackEnd*>(live))
-        live = background->ready();
+    const SpeechBackEnd* live = madeBackEnd(engine, kEngineSapi4);
     if (const auto* speechd = dynamic_cast<const SpeechdBackEnd*>(live))
         return speechd->currentModeName();
     return std::nullopt;
+}
+
+void LinuxSpeechDialogBackEnds::settleEngine(const SpeechEngine& engine) {
+    madeBackEnd(engine, engine.engineKind());
 }
 
 std::optional<SpeechdProbe> LinuxSpeechDialogBackEnds::sapi4Probe(std::string_view modeName) {

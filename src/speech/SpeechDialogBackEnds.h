@@ -46,6 +46,10 @@ class SpeechDialogBackEnds {
   public:
     virtual ~SpeechDialogBackEnds() = default;
 
+    // Has the live engine made, if nothing did yet, and waits a bounded time
+    // for it, so that the dialog opens on the kind it really got.
+    virtual void settleEngine(const SpeechEngine&) {}
+
     // Kind 5: the installed voices in list order, each with its token.
     virtual std::vector<SpeechVoiceEntry> sapi5Voices() = 0;
     // Kind 5: a temporary voice, or null when the engine cannot start.
@@ -72,6 +76,7 @@ class LinuxSpeechDialogBackEnds : public SpeechDialogBackEnds {
     std::optional<std::vector<std::string>> sapi4Modes() override;
     std::optional<std::string> sapi4CurrentModeName(const SpeechEngine& engine) override;
     std::optional<SpeechdProbe> sapi4Probe(std::string_view modeName) override;
+    void settleEngine(const SpeechEngine& engine) override;
 
   private:
     EspeakOptions espeak_;

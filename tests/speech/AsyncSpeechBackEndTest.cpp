@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "speech/SpeechEngine.h"
 
 namespace tallyclock {
 namespace {
@@ -114,12 +118,88 @@ TEST(AsyncSpeechBackEnd, TextOlderThanItsLimitWhenReadyIsDropped) {
     EXPECT_TRUE(service->calls().empty());
 }
 
-TEST(AsyncSpeechBackEnd, FailedCreationFailsAndSpeaksNothing) {
-    AsyncSpeechBackEnd voice([] { return std::unique_ptr<SpeechBackEnd>(); }, limit(1s));
+// Counts the makings; the back end made logs into the shared service.
+struct CountedMake {
+    std::shared_ptr<Service> service = std::make_shared<Service>();
+    std::shared_ptr<std::atomic<int>> made = std::make_shared<std::atomic<int>>(0);
+    bool works = true;
+
+    AsyncSpeechBackEnd::Make make() const {
+        return [service = service, made = made, works = works] {
+            ++*made;
+            service->letThrough();
+            return works ? std::unique_ptr<SpeechBackEnd>(std::make_unique<GatedBackEnd>(service))
+                         : std::unique_ptr<SpeechBackEnd>();
+        };
+    }
+    SpeechBackEndFactory factory() const {
+        return [this](const SpeechSettings&, SpeechParent) {
+            return std::unique_ptr<SpeechBackEnd>(
+                std::make_unique<AsyncSpeechBackEnd>(make(), limit(5s)));
+        };
+    }
+};
+
+TEST(AsyncSpeechBackEnd, NothingIsMadeBeforeTheFirstTextWhichIsThenSpoken) {
+    CountedMake counted;
+    SpeechEngine engine;
+    engine.setBackEndFactory(kEngineSapi5, counted.factory());
+    engine.load(nullptr);  // the default kind
+    ASSERT_EQ(engine.engineKind(), kEngineSapi5);
+    auto* voice = dynamic_cast<AsyncSpeechBackEnd*>(engine.backEnd(kEngineSapi5));
+    ASSERT_TRUE(voice);
+    // Stopping and waiting ask for nothing to be made.
+    engine.stop();
+    EXPECT_TRUE(voice->waitUntilIdle(0s));
+    EXPECT_FALSE(voice->settled());
+    EXPECT_EQ(voice->ready(), nullptr);
+    EXPECT_EQ(*counted.made, 0);
+
+    EXPECT_EQ(engine.speak("first"), kSpeechOk);
+    ASSERT_TRUE(voice->waitUntilIdle(5s));
+    EXPECT_EQ(*counted.made, 1);
+    EXPECT_NE(voice->ready(), nullptr);
+    engine.speak("second");
+    ASSERT_TRUE(voice->waitUntilIdle(5s));
+    EXPECT_EQ(*counted.made, 1);
+    EXPECT_EQ(counted.service->calls(),
+              (std::vector<std::string>{"speak first", "purge", "speak second"}));
+}
+
+TEST(AsyncSpeechBackEnd, FailedMakingTurnsTheEngineToNoneAfterTheFirstText) {
+    CountedMake counted;
+    counted.works = false;
+    SpeechEngine engine;
+    engine.setBackEndFactory(kEngineSapi5, counted.factory());
+    engine.load(nullptr);
+    auto* voice = dynamic_cast<AsyncSpeechBackEnd*>(engine.backEnd(kEngineSapi5));
+    ASSERT_TRUE(voice);
+    EXPECT_TRUE(voice->waitUntilIdle(0s));
+    EXPECT_FALSE(voice->failed());
+    EXPECT_EQ(engine.engineKind(), kEngineSapi5);
+
+    // Taken while the making is still to come; dropped once it fails.
+    EXPECT_EQ(voice->speak("x"), kSpeechOk);
+    ASSERT_TRUE(voice->waitUntilIdle(5s));
+    EXPECT_EQ(*counted.made, 1);
+    EXPECT_TRUE(voice->failed());
+    EXPECT_EQ(voice->ready(), nullptr);
+    EXPECT_EQ(engine.engineKind(), kEngineNone);
+    EXPECT_EQ(voice->speak("y"), kSpeechFailed);
+    EXPECT_EQ(*counted.made, 1);
+}
+
+TEST(AsyncSpeechBackEnd, AskingForTheMadeBackEndMakesItOnceWithoutSpeaking) {
+    CountedMake counted;
+    AsyncSpeechBackEnd voice(counted.make(), limit(1s));
+    std::shared_future<void> settled = voice.whenSettled();
+    ASSERT_EQ(settled.wait_for(5s), std::future_status::ready);
+    EXPECT_TRUE(voice.settled());
+    EXPECT_NE(voice.ready(), nullptr);
+    ASSERT_EQ(voice.whenSettled().wait_for(0s), std::future_status::ready);
+    EXPECT_EQ(*counted.made, 1);
     ASSERT_TRUE(voice.waitUntilIdle(5s));
-    EXPECT_TRUE(voice.failed());
-    EXPECT_EQ(voice.speak("x"), kSpeechFailed);
-    EXPECT_EQ(voice.ready(), nullptr);
+    EXPECT_TRUE(counted.service->calls().empty());
 }
 
 }  // namespace

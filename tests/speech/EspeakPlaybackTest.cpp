@@ -31,7 +31,8 @@ TEST(EspeakPlayback, WithoutASoundDeviceCreationFailsAndTheEngineRunsAsNone) {
 
     SpeechEngine engine;
     registerSpeechBackEnds(engine);
-    engine.load(nullptr);  // no keys: a SAPI5 attempt, made in the background
+    engine.load(nullptr);  // no keys: a SAPI5 attempt, made in the background on first use
+    EXPECT_EQ(engine.speak("残り 5分です"), kSpeechOk);
     for (int i = 0; i < 200 && engine.engineKind() != kEngineNone; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(engine.engineKind(), kEngineNone);

@@ -14,6 +14,7 @@
 
 #include "desktop/MessageBox.h"
 #include "settings/SettingsStore.h"
+#include "speech/AsyncSpeechBackEnd.h"
 #include "speech/EspeakBackEnd.h"
 #include "speech/SpeechDialogBackEnds.h"
 #include "speech/SpeechEngine.h"
@@ -408,6 +409,30 @@ class SpeechDialogTest : public QObject {
         QVERIFY(!f.radio(id::kSapi5Radio)->isEnabled());
         QCOMPARE(f.dialog->shownEngineKind(), 0);
         QCOMPARE(liveTokens, 0);
+    }
+
+    // The live engine is made on first use: the dialog has it made before it
+    // shows the kind, so a stored kind that cannot start opens as none.
+    void storedKindNotYetMadeIsMadeAndOpensAsNoneWhenItFails() {
+        Fixture f("[Default]\nSAPI=4\n");
+        int made = 0;
+        f.engine.setBackEndFactory(kEngineSapi4, [&made](const SpeechSettings&, SpeechParent) {
+            return std::unique_ptr<SpeechBackEnd>(std::make_unique<AsyncSpeechBackEnd>(
+                [&made] {
+                    ++made;
+                    return std::unique_ptr<SpeechBackEnd>();
+                },
+                [] { return std::chrono::seconds(1); }));
+        });
+        f.engine.load(&f.store);
+        QCOMPARE(f.engine.engineKind(), 4);
+        QCOMPARE(made, 0);
+        LinuxSpeechDialogBackEnds real;
+        SpeechDialog d(nullptr, f.engine, f.store, real);
+        QCOMPARE(made, 1);
+        QVERIFY(d.control<QRadioButton>(id::kNoneRadio)->isChecked());
+        QCOMPARE(d.shownEngineKind(), 0);
+        QVERIFY(!lastMessageRequest().has_value());
     }
 
     void closeBoxAsksAndEnterPressesCancel_data() {
