@@ -2,7 +2,6 @@
 #include "speech/SpeechdBackEnd.h"
 
 #include <fcntl.h>
-#include <libspeechd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -11,15 +10,16 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <thread>
 
+#include "platform/ModuleLoader.h"
 #include "platform/ProcessLauncher.h"
 #include "settings/Text.h"
 #include "speech/JapaneseReading.h"
 #include "speech/SpeechText.h"
+#include "speech/SpeechdModule.h"
 
 namespace tallyclock {
 
@@ -55,12 +55,18 @@ class SigpipeGuard {
     bool wasPending_ = false;
 };
 
-SPDConnection* connectTo(SPDConnectionAddress* address) {
-    char* error = nullptr;
-    SPDConnection* c =
-        spd_open2("tallyclock", "speech", nullptr, SPD_MODE_SINGLE, address, 0, &error);
-    std::free(error);
-    return c;
+// The client library's module, opened on first use; null when it is not
+// installed, does not load or is of another version.
+const TallyclockSpeechdModule* speechdModule() {
+    static const TallyclockSpeechdModule* const module = []() -> const TallyclockSpeechdModule* {
+        const auto entry = reinterpret_cast<TallyclockSpeechdModuleEntry>(
+            openModuleEntry(kSpeechdModuleName, kSpeechdModuleEntry));
+        const TallyclockSpeechdModule* loaded = entry != nullptr ? entry() : nullptr;
+        if (loaded == nullptr || loaded->version != kSpeechdModuleVersion)
+            return nullptr;
+        return loaded;
+    }();
+    return module;
 }
 
 // Whether anything listens on the socket. Checked before the client library
@@ -79,13 +85,11 @@ bool socketAnswers(const std::string& path) {
     return answers;
 }
 
-SPDConnection* connectToSocket(const std::string& path) {
+TallyclockSpeechdConnection* connectToSocket(const TallyclockSpeechdModule& module,
+                                             const std::string& path) {
     if (!socketAnswers(path))
         return nullptr;
-    SPDConnectionAddress address{};
-    address.method = SPD_METHOD_UNIX_SOCKET;
-    address.unix_socket_name = const_cast<char*>(path.c_str());
-    return connectTo(&address);
+    return module.open(path.c_str());
 }
 
 // Starts the service the way its own autospawn does, through the program's
@@ -96,23 +100,18 @@ bool spawnService(const std::string& socketPath) {
                           "--socket-path", socketPath});
 }
 
-SPDConnection* connectOrStart(const SpeechdOptions& options) {
+TallyclockSpeechdConnection* connectOrStart(const TallyclockSpeechdModule& module,
+                                            const SpeechdOptions& options) {
     std::string path = options.socketPath;
     if (path.empty()) {
-        char* error = nullptr;
-        SPDConnectionAddress* address = spd_get_default_address(&error);
-        std::free(error);
-        if (!address)
-            return nullptr;
-        if (address->method != SPD_METHOD_UNIX_SOCKET || !address->unix_socket_name) {
-            SPDConnection* c = connectTo(address);
-            SPDConnectionAddress__free(address);
-            return c;
-        }
-        path = address->unix_socket_name;
-        SPDConnectionAddress__free(address);
+        char* own = module.defaultSocket();
+        // An address of another kind is left to the client library.
+        if (!own)
+            return module.open(nullptr);
+        path = own;
+        module.releaseText(own);
     }
-    if (SPDConnection* c = connectToSocket(path))
+    if (TallyclockSpeechdConnection* c = connectToSocket(module, path))
         return c;
     if (!options.autospawn)
         return nullptr;
@@ -120,16 +119,16 @@ SPDConnection* connectOrStart(const SpeechdOptions& options) {
         return nullptr;
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(options.startTimeoutMs);
-    SPDConnection* c = nullptr;
+    TallyclockSpeechdConnection* c = nullptr;
     while (!c && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        c = connectToSocket(path);
+        c = connectToSocket(module, path);
     }
     return c;
 }
 
-SPDConnection* conn(void* handle) {
-    return static_cast<SPDConnection*>(handle);
+TallyclockSpeechdConnection* conn(void* handle) {
+    return static_cast<TallyclockSpeechdConnection*>(handle);
 }
 
 // The service's values for the settings: speed and pitch unchanged, bounded.
@@ -181,8 +180,11 @@ std::int32_t percentFromSpeechdVolume(std::int32_t volume) {
 }
 
 std::unique_ptr<SpeechdConnection> SpeechdConnection::open(const SpeechdOptions& options) {
+    const TallyclockSpeechdModule* module = speechdModule();
+    if (!module)
+        return nullptr;
     SigpipeGuard guard;
-    SPDConnection* c = connectOrStart(options);
+    TallyclockSpeechdConnection* c = connectOrStart(*module, options);
     if (!c)
         return nullptr;
     return std::unique_ptr<SpeechdConnection>(new SpeechdConnection(c));
@@ -190,89 +192,65 @@ std::unique_ptr<SpeechdConnection> SpeechdConnection::open(const SpeechdOptions&
 
 SpeechdConnection::~SpeechdConnection() {
     SigpipeGuard guard;
-    spd_close(conn(handle_));
+    speechdModule()->close(conn(handle_));
 }
 
 std::vector<SpeechdVoice> SpeechdConnection::voices() {
     SigpipeGuard guard;
-    // The reply is read raw and split here in one pass: the service can offer
-    // many thousands of voices, and the client library's own parser goes over
-    // the rest of the reply again for every line.
-    char* reply = spd_send_data(conn(handle_), "LIST SYNTHESIS_VOICES\r\n", SPD_WAIT_REPLY);
+    const TallyclockSpeechdModule& module = *speechdModule();
+    int count = 0;
+    TallyclockSpeechdVoice* listed = module.listVoices(conn(handle_), &count);
     std::vector<SpeechdVoice> out;
-    if (!reply)
-        return out;
-    std::string_view rest(reply);
-    while (!rest.empty()) {
-        std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        // "249-name<TAB>language<TAB>variant" for each voice, then "249 OK ...".
-        if (line.size() < 4 || line.substr(0, 4) != "249-")
-            continue;
-        line.remove_prefix(4);
-        SpeechdVoice voice;
-        std::size_t tab = line.find('\t');
-        voice.name = std::string(line.substr(0, tab));
-        if (tab != std::string_view::npos) {
-            line.remove_prefix(tab + 1);
-            tab = line.find('\t');
-            voice.language = std::string(line.substr(0, tab));
-            if (tab != std::string_view::npos)
-                voice.variant = std::string(line.substr(tab + 1));
-        }
-        if (!voice.name.empty())
-            out.push_back(std::move(voice));
-    }
-    std::free(reply);
+    out.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+        out.push_back({listed[i].name, listed[i].language, listed[i].variant});
+    module.releaseVoices(listed, count);
     return out;
 }
 
 bool SpeechdConnection::setVoice(const std::string& name) {
     SigpipeGuard guard;
-    return spd_set_synthesis_voice(conn(handle_), name.c_str()) == 0;
+    return speechdModule()->setVoice(conn(handle_), name.c_str()) == 0;
 }
 
 bool SpeechdConnection::setRate(std::int32_t rate) {
     SigpipeGuard guard;
-    return spd_set_voice_rate(conn(handle_), bounded(rate)) == 0;
+    return speechdModule()->setRate(conn(handle_), bounded(rate)) == 0;
 }
 
 bool SpeechdConnection::setVolume(std::int32_t volume) {
     SigpipeGuard guard;
-    return spd_set_volume(conn(handle_), bounded(volume)) == 0;
+    return speechdModule()->setVolume(conn(handle_), bounded(volume)) == 0;
 }
 
 bool SpeechdConnection::setPitch(std::int32_t pitch) {
     SigpipeGuard guard;
-    return spd_set_voice_pitch(conn(handle_), bounded(pitch)) == 0;
+    return speechdModule()->setPitch(conn(handle_), bounded(pitch)) == 0;
 }
 
 std::int32_t SpeechdConnection::rate() {
     SigpipeGuard guard;
-    return spd_get_voice_rate(conn(handle_));
+    return speechdModule()->rate(conn(handle_));
 }
 
 std::int32_t SpeechdConnection::volume() {
     SigpipeGuard guard;
-    return spd_get_volume(conn(handle_));
+    return speechdModule()->volume(conn(handle_));
 }
 
 std::int32_t SpeechdConnection::pitch() {
     SigpipeGuard guard;
-    return spd_get_voice_pitch(conn(handle_));
+    return speechdModule()->pitch(conn(handle_));
 }
 
 int SpeechdConnection::say(const std::string& utf8) {
     SigpipeGuard guard;
-    return spd_say(conn(handle_), SPD_TEXT, utf8.c_str());
+    return speechdModule()->say(conn(handle_), utf8.c_str());
 }
 
 bool SpeechdConnection::cancel() {
     SigpipeGuard guard;
-    return spd_cancel(conn(handle_)) == 0;
+    return speechdModule()->cancel(conn(handle_)) == 0;
 }
 
 std::unique_ptr<SpeechdBackEnd> SpeechdBackEnd::create(const SpeechSettings& settings,

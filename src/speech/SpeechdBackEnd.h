@@ -68,7 +68,7 @@ class SpeechdConnection {
 
   private:
     explicit SpeechdConnection(void* c) : handle_(c) {}
-    void* handle_;  // libspeechd's SPDConnection, kept out of this header
+    void* handle_;  // the module's connection, kept out of this header
 };
 
 // The engine kind 4, served by the desktop's speech service. Its modes are

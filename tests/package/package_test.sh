@@ -44,6 +44,10 @@ for file in \
   [ -s "$root/$file" ] || fail "missing /$file"
 done
 [ -x "$root/usr/bin/$program" ] || fail "/usr/bin/$program is not executable"
+# The modules opened on first use are packaged, and what they link is depended on.
+[ -n "$(find "$root/usr/lib" -path '*/tallyclock/tallyclock-speechd.so' 2>/dev/null)" ] \
+  || fail "the speech-dispatcher module is not in the package"
+[[ "$depends" == *'libspeechd2 (>='* ]] || fail "Depends lacks libspeechd2"
 outside=$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 
