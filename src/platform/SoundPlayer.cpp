@@ -1,89 +1,90 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SoundPlayer.h"
 
-#include <gst/gst.h>
-
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 
+#include <mutex>
+#include <thread>
+
+#include "platform/SoundModule.h"
+#include "platform/SoundModuleLoader.h"
 #include "platform/SoundRecorder.h"
-#include "platform/StreamRole.h"
 
 namespace tallyclock {
-namespace {
 
-// playbin's "flags": audio and software volume only, so a file with pictures opens no window.
-constexpr guint kPlayFlagAudio = 0x2;
-constexpr guint kPlayFlagSoftVolume = 0x10;
-
-}  // namespace
-
-struct SoundPlayer::Callbacks {
-    static GstBusSyncReply onSyncMessage(GstBus*, GstMessage* message, gpointer data) {
-        auto* self = static_cast<SoundPlayer*>(data);
-        const GstMessageType type = GST_MESSAGE_TYPE(message);
-        if (type == GST_MESSAGE_ERROR || type == GST_MESSAGE_EOS) {
-            // Runs in whichever thread posted; the answer is handled on the player's thread.
-            const unsigned generation = self->generation_;
-            QMetaObject::invokeMethod(
-                self, [self, generation, type] { self->onBusEvent(generation, type); },
-                Qt::QueuedConnection);
-        }
-        return GST_BUS_DROP;
-    }
-
-    static void onAboutToFinish(GstElement* playbin, gpointer data) {
-        auto* self = static_cast<SoundPlayer*>(data);
-        if (!self->looping_) {
-            return;
-        }
-        std::string uri;
-        {
-            std::lock_guard lock(self->loopMutex_);
-            uri = self->loopUri_;
-        }
-        // Queued as the next stream, it follows the current one without a gap.
-        g_object_set(playbin, "uri", uri.c_str(), nullptr);
-    }
+struct SoundPlayer::Loading {
+    std::mutex mutex;
+    SoundPlayer* owner = nullptr;  // null once the player is gone
+    const TallyclockSoundModule* module = nullptr;
+    TallyclockSoundPlayer* stream = nullptr;  // made by the worker, not yet taken
 };
 
 SoundPlayer::SoundPlayer(SoundRecorder* recorder, QObject* parent)
     : SoundPlayer(recorder, SoundThemeDirs::fromEnvironment(), parent) {}
 
 SoundPlayer::SoundPlayer(SoundRecorder* recorder, SoundThemeDirs themeDirs, QObject* parent)
-    : QObject(parent), themeDirs_(std::move(themeDirs)) {
-    if (!gst_init_check(nullptr, nullptr, nullptr)) {
-        return;
-    }
-    playbin_ = gst_element_factory_make("playbin", nullptr);
-    if (playbin_ == nullptr) {
-        return;
-    }
-    gst_object_ref_sink(playbin_);
-    g_object_set(playbin_, "flags", kPlayFlagAudio | kPlayFlagSoftVolume, nullptr);
-    tagEventStreams(playbin_);
-    if (recorder != nullptr) {
-        if (GstElement* sink = recorder->takeSinkElement()) {
-            g_object_set(playbin_, "audio-sink", sink, nullptr);
-            gst_object_unref(sink);
-        }
-    }
-    g_signal_connect(playbin_, "about-to-finish", G_CALLBACK(&Callbacks::onAboutToFinish), this);
-    GstBus* bus = gst_element_get_bus(playbin_);
-    gst_bus_set_sync_handler(bus, &Callbacks::onSyncMessage, this, nullptr);
-    gst_object_unref(bus);
+    : QObject(parent), themeDirs_(std::move(themeDirs)), loading_(std::make_shared<Loading>()) {
+    startLoading(recorder);
 }
 
 SoundPlayer::~SoundPlayer() {
-    if (playbin_ == nullptr) {
-        return;
+    TallyclockSoundPlayer* untaken = nullptr;
+    {
+        std::lock_guard lock(loading_->mutex);
+        loading_->owner = nullptr;
+        std::swap(untaken, loading_->stream);
     }
-    endPipeline();
-    GstBus* bus = gst_element_get_bus(playbin_);
-    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-    gst_object_unref(bus);
-    g_signal_handlers_disconnect_by_data(playbin_, this);
-    gst_object_unref(playbin_);
+    if (untaken != nullptr) {
+        loading_->module->destroyPlayer(untaken);
+    }
+    if (stream_ != nullptr) {
+        // Stops the stream and its threads: no event of it comes after this.
+        module_->destroyPlayer(stream_);
+    }
+}
+
+void SoundPlayer::startLoading(SoundRecorder* recorder) {
+    loading_->owner = this;
+    SoundRecorder::SinkMaker makeSink = recorder != nullptr ? recorder->sinkMaker() : nullptr;
+    // Opening the module, starting GStreamer and making the first playbin take longer than a
+    // frame: never on the user-interface thread.
+    std::thread([loading = loading_, makeSink = std::move(makeSink), self = this] {
+        const TallyclockSoundModule* module = soundModule();
+        TallyclockSoundPlayer* stream = nullptr;
+        if (module != nullptr) {
+            TallyclockSoundSink* sink = makeSink ? makeSink(*module) : nullptr;
+            // A player meant to record that cannot record stays silent, never loud.
+            if (!makeSink || sink != nullptr) {
+                stream = module->createPlayer(sink, &SoundPlayer::listen, self);
+            }
+        }
+        std::lock_guard lock(loading->mutex);
+        if (loading->owner == nullptr) {
+            if (stream != nullptr) {
+                module->destroyPlayer(stream);
+            }
+            return;
+        }
+        loading->module = module;
+        loading->stream = stream;
+        QMetaObject::invokeMethod(
+            loading->owner, [self] { self->onLoaded(); }, Qt::QueuedConnection);
+    }).detach();
+}
+
+void SoundPlayer::onLoaded() {
+    {
+        std::lock_guard lock(loading_->mutex);
+        module_ = loading_->module;
+        std::swap(stream_, loading_->stream);
+    }
+    loaded_ = true;
+    if (waitingForBackEnd_) {
+        waitingForBackEnd_ = false;
+        beginStream();
+    }
 }
 
 void SoundPlayer::playFile(const QString& path, bool loop) {
@@ -100,7 +101,7 @@ void SoundPlayer::playAlias(const QString& alias, bool loop) {
 }
 
 void SoundPlayer::stop() {
-    endPipeline();
+    endStream();
     playing_ = false;
 }
 
@@ -109,37 +110,35 @@ void SoundPlayer::startDefault() {
 }
 
 void SoundPlayer::startFile(const QString& path, bool loop, bool isDefault) {
-    endPipeline();
+    endStream();
     playing_ = true;
     playingDefault_ = isDefault;
+    looping_ = loop;
     currentFile_ = path;
     const QFileInfo info(path);
-    if (playbin_ == nullptr || path.isEmpty() || !info.isFile() || !info.isReadable()) {
+    if (path.isEmpty() || !info.isFile() || !info.isReadable()) {
         failed();
         return;
     }
-    gchar* uri = gst_filename_to_uri(QFile::encodeName(path).constData(), nullptr);
-    if (uri == nullptr) {
+    if (!loaded_) {
+        waitingForBackEnd_ = true;
+        return;
+    }
+    beginStream();
+}
+
+void SoundPlayer::beginStream() {
+    if (stream_ == nullptr || module_->play(stream_, QFile::encodeName(currentFile_).constData(),
+                                            looping_ ? 1 : 0, generation_) == 0) {
         failed();
         return;
     }
-    {
-        std::lock_guard lock(loopMutex_);
-        loopUri_ = uri;
-    }
-    looping_ = loop;
-    g_object_set(playbin_, "uri", uri, nullptr);
-    g_free(uri);
-    emit started(path);
-    // Asynchronous from NULL: the stream starts in GStreamer's threads and reports on the bus.
-    if (gst_element_set_state(playbin_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        failed();
-    }
+    emit started(currentFile_);
 }
 
 void SoundPlayer::failed() {
     if (playingDefault_) {
-        endPipeline();
+        endStream();
         playing_ = false;
         emit finished();
         return;
@@ -147,30 +146,37 @@ void SoundPlayer::failed() {
     startDefault();
 }
 
-void SoundPlayer::endPipeline() {
-    looping_ = false;
-    if (playbin_ != nullptr) {
-        // A change down to NULL is synchronous and quick: it only stops the streaming threads.
-        gst_element_set_state(playbin_, GST_STATE_NULL);
+void SoundPlayer::endStream() {
+    waitingForBackEnd_ = false;
+    if (stream_ != nullptr) {
+        module_->stop(stream_);
     }
-    // Messages of the stream just ended are still queued; they must not touch the next one.
+    // Events of the stream just ended may still be queued; they must not touch the next one.
     ++generation_;
 }
 
-void SoundPlayer::onBusEvent(unsigned generation, int messageType) {
+void SoundPlayer::listen(void* context, unsigned generation, int event) {
+    // Called in GStreamer's threads; the event is handled on the player's thread.
+    auto* self = static_cast<SoundPlayer*>(context);
+    QMetaObject::invokeMethod(
+        self, [self, generation, event] { self->onStreamEvent(generation, event); },
+        Qt::QueuedConnection);
+}
+
+void SoundPlayer::onStreamEvent(unsigned generation, int event) {
     if (generation != generation_ || !playing_) {
         return;
     }
-    if (messageType == GST_MESSAGE_ERROR) {
+    if (event == kSoundEventError) {
         failed();
-    } else if (messageType == GST_MESSAGE_EOS) {
+    } else if (event == kSoundEventEnded) {
         if (looping_) {
             // The seamless restart missed the end: start the file again.
             const QString file = currentFile_;
             startFile(file, true, playingDefault_);
             return;
         }
-        endPipeline();
+        endStream();
         playing_ = false;
         emit finished();
     }

@@ -4,13 +4,12 @@
 #include <QObject>
 #include <QString>
 
-#include <atomic>
-#include <mutex>
-#include <string>
+#include <memory>
 
 #include "platform/SoundTheme.h"
 
-typedef struct _GstElement GstElement;
+struct TallyclockSoundModule;
+struct TallyclockSoundPlayer;
 
 namespace tallyclock {
 
@@ -20,6 +19,11 @@ class SoundRecorder;
 // plays until it is stopped; a sound that cannot be played (missing file, unknown alias,
 // undecodable data) plays the default sound once instead. Nothing here waits for the
 // playback: its end and its errors come back through the event loop.
+//
+// The sound back end is a module that a new player opens (and makes its stream in) on a
+// worker thread. Until it is ready a sound counts as playing and starts when it is; a stop
+// or a new sound before then means that sound is never heard. Without the module every
+// sound fails as an unplayable one does, and in the end nothing plays.
 class SoundPlayer : public QObject {
     Q_OBJECT
   public:
@@ -42,30 +46,36 @@ class SoundPlayer : public QObject {
     QString currentFile() const { return playing_ ? currentFile_ : QString(); }
 
   signals:
+    // The stream of the file begins (once the back end is ready).
     void started(const QString& file);
     // A sound played once reached its end, or nothing could be played at all.
     void finished();
 
   private:
+    struct Loading;  // shared with the worker that opens the back end
+
+    void startLoading(SoundRecorder* recorder);
+    void onLoaded();
     void startFile(const QString& path, bool loop, bool isDefault);
     void startDefault();
+    void beginStream();
     void failed();
-    void endPipeline();
-    void onBusEvent(unsigned generation, int messageType);
-    struct Callbacks;  // GStreamer's entry points, run in its threads
-    friend struct Callbacks;
+    void endStream();
+    void onStreamEvent(unsigned generation, int event);
+    static void listen(void* context, unsigned generation, int event);
 
     SoundThemeDirs themeDirs_;
-    GstElement* playbin_ = nullptr;
+    std::shared_ptr<Loading> loading_;
+    bool loaded_ = false;
+    const TallyclockSoundModule* module_ = nullptr;
+    TallyclockSoundPlayer* stream_ = nullptr;
+
     bool playing_ = false;
     bool playingDefault_ = false;
+    bool looping_ = false;
+    bool waitingForBackEnd_ = false;  // playing_ but not begun: the back end is not ready
     QString currentFile_;
-
-    // Shared with GStreamer's streaming threads.
-    std::atomic<unsigned> generation_{0};
-    std::atomic<bool> looping_{false};
-    std::mutex loopMutex_;
-    std::string loopUri_;
+    unsigned generation_ = 0;  // of the stream that plays; older events are dropped
 };
 
 }  // namespace tallyclock

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SoundRecorder.h"
 
-#include <gst/app/gstappsink.h>
-#include <gst/gst.h>
-
 #include <cstdio>
-#include <cstring>
 #include <mutex>
+
+#include "platform/SoundModule.h"
 
 namespace tallyclock {
 
@@ -17,28 +15,14 @@ struct SoundRecorder::Store {
 
 namespace {
 
-GstFlowReturn onNewSample(GstAppSink* sink, gpointer data) {
-    auto* store = static_cast<std::shared_ptr<SoundRecorder::Store>*>(data)->get();
-    GstSample* sample = gst_app_sink_pull_sample(sink);
-    if (sample == nullptr) {
-        return GST_FLOW_OK;
-    }
-    GstBuffer* buffer = gst_sample_get_buffer(sample);
-    GstMapInfo map;
-    if (buffer != nullptr && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
-        const std::size_t count = map.size / sizeof(std::int16_t);
-        std::lock_guard lock(store->mutex);
-        const std::size_t old = store->samples.size();
-        store->samples.resize(old + count);
-        std::memcpy(store->samples.data() + old, map.data, count * sizeof(std::int16_t));
-        gst_buffer_unmap(buffer, &map);
-    }
-    gst_sample_unref(sample);
-    return GST_FLOW_OK;
+void appendSamples(void* context, const std::int16_t* samples, std::size_t count) {
+    auto& store = **static_cast<std::shared_ptr<SoundRecorder::Store>*>(context);
+    std::lock_guard lock(store.mutex);
+    store.samples.insert(store.samples.end(), samples, samples + count);
 }
 
-void deleteStoreRef(gpointer data) {
-    delete static_cast<std::shared_ptr<SoundRecorder::Store>*>(data);
+void releaseStoreRef(void* context) {
+    delete static_cast<std::shared_ptr<SoundRecorder::Store>*>(context);
 }
 
 void putLittleEndian(std::FILE* f, std::uint32_t value, int bytes) {
@@ -49,44 +33,10 @@ void putLittleEndian(std::FILE* f, std::uint32_t value, int bytes) {
 
 }  // namespace
 
-SoundRecorder::SoundRecorder(bool realtime) : store_(std::make_shared<Store>()) {
-    if (!gst_init_check(nullptr, nullptr, nullptr)) {
-        return;
-    }
-    GstElement* bin = gst_bin_new("recorder");
-    GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
-    GstElement* resample = gst_element_factory_make("audioresample", nullptr);
-    GstElement* appsink = gst_element_factory_make("appsink", nullptr);
-    if (bin == nullptr || convert == nullptr || resample == nullptr || appsink == nullptr) {
-        for (GstElement* e : {bin, convert, resample, appsink}) {
-            if (e != nullptr) {
-                gst_object_unref(e);
-            }
-        }
-        return;
-    }
-    GstCaps* caps = gst_caps_new_simple("audio/x-raw", "format", G_TYPE_STRING, "S16LE", "layout",
-                                        G_TYPE_STRING, "interleaved", "rate", G_TYPE_INT, kRate,
-                                        "channels", G_TYPE_INT, 1, nullptr);
-    g_object_set(appsink, "caps", caps, "sync", realtime ? TRUE : FALSE, nullptr);
-    gst_caps_unref(caps);
-    GstAppSinkCallbacks callbacks{};
-    callbacks.new_sample = onNewSample;
-    gst_app_sink_set_callbacks(GST_APP_SINK(appsink), &callbacks,
-                               new std::shared_ptr<Store>(store_), deleteStoreRef);
-    gst_bin_add_many(GST_BIN(bin), convert, resample, appsink, nullptr);
-    gst_element_link_many(convert, resample, appsink, nullptr);
-    GstPad* pad = gst_element_get_static_pad(convert, "sink");
-    gst_element_add_pad(bin, gst_ghost_pad_new("sink", pad));
-    gst_object_unref(pad);
-    sink_ = GST_ELEMENT(gst_object_ref_sink(bin));
-}
+SoundRecorder::SoundRecorder(bool realtime)
+    : store_(std::make_shared<Store>()), realtime_(realtime) {}
 
-SoundRecorder::~SoundRecorder() {
-    if (sink_ != nullptr) {
-        gst_object_unref(sink_);
-    }
-}
+SoundRecorder::~SoundRecorder() = default;
 
 double SoundRecorder::recordedSeconds() const {
     std::lock_guard lock(store_->mutex);
@@ -132,8 +82,12 @@ bool writeWavFile(const std::string& path, const std::vector<std::int16_t>& data
     return std::fclose(f) == 0;
 }
 
-GstElement* SoundRecorder::takeSinkElement() {
-    return sink_ != nullptr ? GST_ELEMENT(gst_object_ref(sink_)) : nullptr;
+SoundRecorder::SinkMaker SoundRecorder::sinkMaker() const {
+    return [store = store_, realtime = realtime_](const TallyclockSoundModule& module) {
+        // Each sink holds the store for as long as it lives.
+        return module.createRecordingSink(realtime ? 1 : 0, kRate, appendSamples,
+                                          new std::shared_ptr<Store>(store), releaseStoreRef);
+    };
 }
 
 }  // namespace tallyclock

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-typedef struct _GstElement GstElement;
+struct TallyclockSoundModule;
+struct TallyclockSoundSink;
 
 namespace tallyclock {
 
@@ -30,14 +32,17 @@ class SoundRecorder {
     // The recording as a WAV file; false when it cannot be written.
     bool writeWav(const std::string& path) const;
 
-    // A new reference to the sink element, for the player (null if GStreamer is missing).
-    GstElement* takeSinkElement();
-
     struct Store;
 
   private:
+    friend class SoundPlayer;
+    // Makes a new sink of the sound module that records into this recorder;
+    // it may be called from any thread, also after the recorder is gone.
+    using SinkMaker = std::function<TallyclockSoundSink*(const TallyclockSoundModule&)>;
+    SinkMaker sinkMaker() const;
+
     std::shared_ptr<Store> store_;
-    GstElement* sink_ = nullptr;
+    bool realtime_;
 };
 
 // Writes 16-bit mono PCM samples as a WAV file; false when it cannot be written.

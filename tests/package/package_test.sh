@@ -48,6 +48,8 @@ done
 [ -n "$(find "$root/usr/lib" -path '*/tallyclock/tallyclock-speechd.so' 2>/dev/null)" ] \
   || fail "the speech-dispatcher module is not in the package"
 [[ "$depends" == *'libspeechd2 (>='* ]] || fail "Depends lacks libspeechd2"
+[ -n "$(find "$root/usr/lib" -path '*/tallyclock/tallyclock-gstreamer.so' 2>/dev/null)" ] \
+  || fail "the sound module is not in the package"
 outside=$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 

@@ -41,6 +41,14 @@ double oggSeconds(const QString& path) {
     return rate != 0 ? static_cast<double>(granule) / rate : 0;
 }
 
+// Whether any GStreamer library is mapped into this process.
+bool gstreamerMapped() {
+    std::ifstream maps("/proc/self/maps");
+    const std::string text((std::istreambuf_iterator<char>(maps)),
+                           std::istreambuf_iterator<char>());
+    return text.find("/libgst") != std::string::npos;
+}
+
 // Runs the event loop until the condition holds or the deadline passes.
 bool waitFor(const std::function<bool()>& condition, int deadlineMs) {
     QElapsedTimer clock;
@@ -108,6 +116,61 @@ class SoundTest : public ::testing::Test {
 
     QTemporaryDir dir_;
 };
+
+// First in this process: only a sound brings GStreamer in, through the module.
+TEST_F(SoundTest, NothingOfGStreamerIsLoadedBeforeTheFirstSound) {
+    const QString path = tone("first.wav", 500, 0.2);
+    SoundRecorder recorder(false);
+    EXPECT_FALSE(gstreamerMapped());
+    SoundPlayer player(&recorder, systemTheme());
+    player.playFile(path, false);
+    ASSERT_TRUE(waitFor([&] { return !player.isPlaying(); }, 10000));
+    EXPECT_TRUE(gstreamerMapped());
+    EXPECT_NEAR(recorder.recordedSeconds(), 0.2, 0.01);
+}
+
+// The back end is made on a worker; what happens before it is ready is decided by
+// the last call, as if it had been there all along.
+TEST_F(SoundTest, CallsBeforeTheBackEndIsReadyKeepTheirMeaning) {
+    const QString low = tone("low.wav", 300, 0.3);
+    const QString high = tone("high.wav", 1000, 0.4);
+    SoundRecorder recorder(false);
+    {
+        // A stop before the back end is ready: that sound is never heard.
+        SoundPlayer player(&recorder, systemTheme());
+        QStringList started;
+        QObject::connect(&player, &SoundPlayer::started, [&](const QString& f) { started << f; });
+        player.playFile(low, true);
+        EXPECT_TRUE(player.isPlaying());
+        EXPECT_TRUE(player.isLooping());
+        EXPECT_EQ(player.currentFile(), low);
+        player.stop();
+        EXPECT_FALSE(player.isPlaying());
+        waitFor([] { return false; }, 300);
+        EXPECT_TRUE(started.isEmpty());
+        EXPECT_EQ(recorder.recordedSeconds(), 0);
+    }
+    {
+        // Gone before its back end is ready: nothing plays and nothing is touched later.
+        SoundPlayer player(&recorder, systemTheme());
+        player.playFile(low, true);
+    }
+    waitFor([] { return false; }, 300);
+    EXPECT_EQ(recorder.recordedSeconds(), 0);
+
+    // A second sound before the back end is ready replaces the first.
+    SoundPlayer player(&recorder, systemTheme());
+    QStringList started;
+    QObject::connect(&player, &SoundPlayer::started, [&](const QString& f) { started << f; });
+    player.playFile(low, true);
+    player.playFile(high, false);
+    EXPECT_FALSE(player.isLooping());
+    EXPECT_EQ(player.currentFile(), high);
+    ASSERT_TRUE(waitFor([&] { return !player.isPlaying(); }, 5000));
+    EXPECT_EQ(started, QStringList{high});
+    EXPECT_NEAR(recorder.recordedSeconds(), 0.4, 0.01);
+    EXPECT_NEAR(tailFrequency(recorder.samples(), 0.3), 1000, 20);
+}
 
 TEST_F(SoundTest, WavPlayedOnceRecordsItsLength) {
     const QString path = tone("once.wav", 500, 0.5);
