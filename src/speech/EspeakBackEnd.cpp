@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/EspeakBackEnd.h"
 
-#include <dlfcn.h>
-#include <espeak-ng/espeak_ng.h>
-#include <espeak-ng/speak_lib.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 
+#include "platform/ModuleLoader.h"
 #include "settings/Text.h"
 #include "settings/UiLanguage.h"
+#include "speech/EspeakModule.h"
 #include "speech/JapaneseReading.h"
 #include "speech/SpeechText.h"
 
@@ -22,7 +19,7 @@ namespace tallyclock {
 namespace {
 
 // espeak-ng is one synthesiser per process. Calls into it are made under this
-// lock; the synthesis callback never takes it (espeak_Cancel waits for that
+// lock; the synthesis callback never takes it (cancelling waits for that
 // callback to return).
 struct Runtime {
     std::mutex lock;
@@ -34,7 +31,7 @@ struct Runtime {
     std::atomic<EspeakSink*> sink{nullptr};
     // Each purge starts a new generation; speech of an older one that is
     // still coming out of the synthesiser is dropped and its synthesis
-    // stopped, whatever espeak_Cancel left running.
+    // stopped, whatever cancelling left running.
     std::atomic<std::uintptr_t> generation{1};
 };
 
@@ -45,68 +42,69 @@ Runtime& runtime() {
     return r;
 }
 
-int onSynth(short* wav, int count, espeak_EVENT* events) {
-    Runtime& r = runtime();
-    if (events && reinterpret_cast<std::uintptr_t>(events->user_data) != r.generation.load())
-        return 1;  // abort: this text was purged
-    EspeakSink* sink = r.sink.load();
-    if (!sink)
-        return 0;
-    for (espeak_EVENT* e = events; e && e->type != espeakEVENT_LIST_TERMINATED; ++e) {
-        if (e->type == espeakEVENT_PHONEME)
-            sink->phoneme(
-                std::string_view(e->id.string, strnlen(e->id.string, sizeof e->id.string)));
-    }
-    if (wav && count > 0)
-        sink->samples(wav, count);
-    return 0;
+// espeak-ng's module, opened on first use; null when it is missing or of
+// another version.
+const TallyclockEspeakModule* synthesiser() {
+    static const TallyclockEspeakModule* const module = []() -> const TallyclockEspeakModule* {
+        const auto entry = reinterpret_cast<TallyclockEspeakModuleEntry>(
+            openModuleEntry(kEspeakModuleName, kEspeakModuleEntry));
+        const TallyclockEspeakModule* loaded = entry != nullptr ? entry() : nullptr;
+        if (loaded == nullptr || loaded->version != kEspeakModuleVersion)
+            return nullptr;
+        return loaded;
+    }();
+    return module;
+}
+
+int textWanted(void*, std::uintptr_t tag) {
+    return tag == runtime().generation.load() ? 1 : 0;
+}
+
+void phonemeSpoken(void*, const char* name, std::size_t length) {
+    if (EspeakSink* sink = runtime().sink.load())
+        sink->phoneme(std::string_view(name, length));
+}
+
+void samplesMade(void*, const short* data, int count) {
+    if (EspeakSink* sink = runtime().sink.load())
+        sink->samples(data, count);
 }
 
 // Starts espeak-ng in the given mode once per process; the mode cannot change
 // afterwards. Called with the runtime lock held.
-bool startRuntime(EspeakOutput output) {
+bool startRuntime(const TallyclockEspeakModule& module, EspeakOutput output) {
     Runtime& r = runtime();
     if (r.started)
         return r.output == output;
     if (r.failed)
         return false;
-    // Small buffers in memory mode so that a purge cuts speech short and the
-    // first samples come early; playback keeps espeak-ng's default.
-    const bool memory = output == EspeakOutput::Memory;
-    int rate =
-        espeak_Initialize(memory ? AUDIO_OUTPUT_RETRIEVAL : AUDIO_OUTPUT_PLAYBACK, memory ? 20 : 0,
-                          nullptr, espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
-    if (rate <= 0) {
+    const TallyclockEspeakSink memory{nullptr, textWanted, phonemeSpoken, samplesMade};
+    if (module.start(output == EspeakOutput::Memory ? &memory : nullptr) == 0) {
         r.failed = true;
         return false;
     }
-    if (memory)
-        espeak_SetSynthCallback(onSynth);
     r.started = true;
     r.pathSet = true;
     r.output = output;
     return true;
 }
 
-std::vector<EspeakVoiceItem> listVoicesLocked(std::string_view userLanguage) {
+std::vector<EspeakVoiceItem> listVoicesLocked(const TallyclockEspeakModule& module,
+                                              std::string_view userLanguage) {
     Runtime& r = runtime();
     if (!r.pathSet) {
         // Voices can be listed before the synthesiser starts; they only need
         // the data path.
-        espeak_ng_InitializePath(nullptr);
+        module.findData();
         r.pathSet = true;
     }
-    const espeak_VOICE** list = espeak_ListVoices(nullptr);
     std::vector<EspeakVoiceItem> voices;
-    for (int i = 0; list && list[i]; ++i) {
-        const espeak_VOICE* v = list[i];
-        if (!v->name || !v->identifier)
-            continue;
-        // languages is a run of (priority byte, NUL-terminated name); the
-        // first is the voice's main language.
-        std::string language = v->languages && v->languages[0] ? v->languages + 1 : "";
-        voices.push_back({std::string(v->name) + " (" + language + ")", v->identifier, language});
-    }
+    module.listVoices(
+        [](void* user, const char* name, const char* identifier, const char* language) {
+            static_cast<std::vector<EspeakVoiceItem>*>(user)->push_back(
+                {std::string(name) + " (" + language + ")", identifier, language});
+        },
+        &voices);
     const std::string user = primaryLanguage(userLanguage);
     auto group = [&](const EspeakVoiceItem& v) {
         std::string primary = primaryLanguage(v.language);
@@ -135,46 +133,14 @@ std::vector<EspeakVoiceItem> listVoicesLocked(std::string_view userLanguage) {
     return voices;
 }
 
-// pcaudiolib is the library espeak-ng plays through; it is loaded with it.
-using CreateAudio = void* (*)(const char*, const char*, const char*);
-using OpenAudio = int (*)(void*, int, std::uint32_t, std::uint8_t);
-using AudioCall = void (*)(void*);
-// The 16-bit little-endian format that espeak-ng itself opens the device with.
-constexpr int kAudioFormatS16le = 2;
-
-// ALSA prints every step of a failed device lookup on standard error (eight
-// lines on a machine without a sound card). Failing is an answer the probe
-// expects, so its messages are dropped while it runs; ALSA's own handler is
-// back afterwards for real errors.
-using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
-using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
-
-void dropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
-
-class QuietAlsa {
-  public:
-    QuietAlsa()
-        : set_(reinterpret_cast<SetAlsaErrorHandler>(
-              dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"))) {
-        if (set_)
-            set_(dropAlsaMessage);
-    }
-    ~QuietAlsa() {
-        if (set_)
-            set_(nullptr);  // ALSA's default handler
-    }
-    QuietAlsa(const QuietAlsa&) = delete;
-    QuietAlsa& operator=(const QuietAlsa&) = delete;
-
-  private:
-    SetAlsaErrorHandler set_;
-};
-
 }  // namespace
 
 std::vector<EspeakVoiceItem> espeakVoiceList(std::string_view userLanguage) {
+    const TallyclockEspeakModule* module = synthesiser();
+    if (!module)
+        return {};
     std::lock_guard<std::mutex> hold(runtime().lock);
-    return listVoicesLocked(userLanguage);
+    return listVoicesLocked(*module, userLanguage);
 }
 
 std::vector<EspeakVoiceItem> espeakVoiceList() {
@@ -182,21 +148,11 @@ std::vector<EspeakVoiceItem> espeakVoiceList() {
 }
 
 bool espeakSoundDeviceOpens() {
-    auto create = reinterpret_cast<CreateAudio>(dlsym(RTLD_DEFAULT, "create_audio_device_object"));
-    auto open = reinterpret_cast<OpenAudio>(dlsym(RTLD_DEFAULT, "audio_object_open"));
-    auto close = reinterpret_cast<AudioCall>(dlsym(RTLD_DEFAULT, "audio_object_close"));
-    auto destroy = reinterpret_cast<AudioCall>(dlsym(RTLD_DEFAULT, "audio_object_destroy"));
-    if (!create || !open || !close || !destroy)
-        return true;  // another audio layer: espeak-ng finds its own way
-    QuietAlsa quiet;
-    void* device = create(nullptr, "Tallyclock", "Tallyclock speech");
-    if (!device)
+    const TallyclockEspeakModule* module = synthesiser();
+    if (!module)
         return false;
-    bool opened = open(device, kAudioFormatS16le, 22050, 1) == 0;
-    if (opened)
-        close(device);
-    destroy(device);
-    return opened;
+    // The probe goes past espeak-ng to its sound library: no lock needed.
+    return module->soundDeviceOpens() != 0;
 }
 
 EspeakBackEnd::EspeakBackEnd(EspeakOptions options, std::vector<EspeakVoiceItem> voices)
@@ -204,14 +160,17 @@ EspeakBackEnd::EspeakBackEnd(EspeakOptions options, std::vector<EspeakVoiceItem>
 
 std::unique_ptr<EspeakBackEnd> EspeakBackEnd::create(const SpeechSettings& settings,
                                                      const EspeakOptions& options) {
+    const TallyclockEspeakModule* module = synthesiser();
+    if (!module)
+        return nullptr;
     if (options.output == EspeakOutput::Playback && !espeakSoundDeviceOpens())
         return nullptr;
     std::vector<EspeakVoiceItem> voices;
     {
         std::lock_guard<std::mutex> hold(runtime().lock);
-        if (!startRuntime(options.output))
+        if (!startRuntime(*module, options.output))
             return nullptr;
-        voices = listVoicesLocked(userInterfaceLanguage());
+        voices = listVoicesLocked(*module, userInterfaceLanguage());
     }
     std::unique_ptr<EspeakBackEnd> made(new EspeakBackEnd(options, std::move(voices)));
     made->selectVoice(settings.voiceName);
@@ -227,7 +186,7 @@ EspeakBackEnd::~EspeakBackEnd() {
     Runtime& r = runtime();
     if (options_.sink && r.sink.load() == options_.sink) {
         std::lock_guard<std::mutex> hold(r.lock);
-        espeak_Cancel();
+        synthesiser()->cancel();
         r.sink.store(nullptr);
     }
 }
@@ -275,28 +234,27 @@ std::int32_t EspeakBackEnd::speak(std::string_view text) {
     std::lock_guard<std::mutex> hold(r.lock);
     if (options_.output == EspeakOutput::Memory)
         r.sink.store(options_.sink);
+    // A back end exists only once the module has started espeak-ng.
+    const TallyclockEspeakModule& module = *synthesiser();
     if (!voice_.identifier.empty() && r.appliedVoice != voice_.identifier) {
-        if (espeak_SetVoiceByName(voice_.identifier.c_str()) == EE_OK)
+        if (module.setVoice(voice_.identifier.c_str()) == 0)
             r.appliedVoice = voice_.identifier;
     }
-    espeak_SetParameter(espeakRATE, wordsPerMinute(), 0);
-    espeak_SetParameter(espeakVOLUME, volume_, 0);
-    void* generation = reinterpret_cast<void*>(r.generation.load());
-    espeak_ERROR result = espeak_Synth(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0,
-                                       espeakCHARS_UTF8, nullptr, generation);
-    return result == EE_OK ? kSpeechOk : kSpeechFailed;
+    module.setRateAndVolume(wordsPerMinute(), volume_);
+    const int result = module.synthesise(utf8.c_str(), utf8.size() + 1, r.generation.load());
+    return result == 0 ? kSpeechOk : kSpeechFailed;
 }
 
 std::int32_t EspeakBackEnd::purge() {
     Runtime& r = runtime();
     std::lock_guard<std::mutex> hold(r.lock);
     r.generation.fetch_add(1);
-    return espeak_Cancel() == EE_OK ? kSpeechOk : kSpeechFailed;
+    return synthesiser()->cancel() == 0 ? kSpeechOk : kSpeechFailed;
 }
 
 void EspeakBackEnd::waitUntilDone() {
     std::lock_guard<std::mutex> hold(runtime().lock);
-    espeak_Synchronize();
+    synthesiser()->synchronise();
 }
 
 }  // namespace tallyclock

@@ -50,6 +50,8 @@ done
 [[ "$depends" == *'libspeechd2 (>='* ]] || fail "Depends lacks libspeechd2"
 [ -n "$(find "$root/usr/lib" -path '*/tallyclock/tallyclock-gstreamer.so' 2>/dev/null)" ] \
   || fail "the sound module is not in the package"
+[ -n "$(find "$root/usr/lib" -path '*/tallyclock/tallyclock-espeak.so' 2>/dev/null)" ] \
+  || fail "the espeak-ng module is not in the package"
 outside=$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 

@@ -68,7 +68,10 @@ TEST(EspeakPlayback, TheDeviceProbeIsQuietAndAlsaSpeaksAgainAfterIt) {
     EXPECT_FALSE(opened);
 
     using PcmOpen = int (*)(void**, const char*, int, int);
-    auto pcmOpen = reinterpret_cast<PcmOpen>(dlsym(RTLD_DEFAULT, "snd_pcm_open"));
+    // The ALSA that espeak-ng's module brought in.
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    ASSERT_NE(alsa, nullptr);
+    auto pcmOpen = reinterpret_cast<PcmOpen>(dlsym(alsa, "snd_pcm_open"));
     ASSERT_NE(pcmOpen, nullptr);
     void* pcm = nullptr;
     const std::string later = stderrOf([&] { pcmOpen(&pcm, "default", 0, 0); });
