@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // From a voice alarm firing (SpeechEngine::speak with a short Japanese text)
-// to espeak-ng's first synthesised sample, the kanji reading included.
+// to espeak-ng's first synthesised sample, the kanji reading included. The
+// first benchmark is the first voice alarm of a fresh process: opening the
+// espeak-ng and kanji-reading modules and making the engine on first use
+// included; run it alone, once per process (first_alarm_bench.sh).
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +11,7 @@
 #include <chrono>
 #include <thread>
 
+#include "speech/AsyncSpeechBackEnd.h"
 #include "speech/EspeakBackEnd.h"
 #include "speech/JapaneseReading.h"
 #include "speech/SpeechEngine.h"
@@ -31,6 +35,46 @@ class FirstSample : public EspeakSink {
     std::atomic<bool> arrived{false};
     Clock::time_point at;
 };
+
+// As the program sets up the engine kind (made on its speech thread when the
+// first text comes), speaking into memory instead of to the sound card.
+void BM_FirstAlarmToFirstSample(benchmark::State& state) {
+    static FirstSample sink;
+    SpeechEngine engine;
+    engine.setBackEndFactory(kEngineSapi5, [](const SpeechSettings& s, SpeechParent) {
+        return std::unique_ptr<SpeechBackEnd>(std::make_unique<AsyncSpeechBackEnd>(
+            [s] {
+                return std::unique_ptr<SpeechBackEnd>(
+                    EspeakBackEnd::create(s, {EspeakOutput::Memory, &sink}));
+            },
+            [] { return std::chrono::seconds(1); }));
+    });
+    engine.load(nullptr);
+    auto* voice = dynamic_cast<AsyncSpeechBackEnd*>(engine.backEnd(kEngineSapi5));
+    if (!voice || voice->settled()) {
+        state.SkipWithError("the engine was made before its first text");
+        return;
+    }
+    for (auto _ : state) {
+        const Clock::time_point fired = Clock::now();
+        engine.speak("残り 5分です");
+        while (!sink.arrived.load() && !voice->failed())
+            std::this_thread::yield();
+        if (voice->failed()) {
+            state.SkipWithError("espeak-ng could not start");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(sink.at - fired).count());
+    }
+    voice->waitUntilIdle(std::chrono::seconds(5));
+    if (const auto* made = dynamic_cast<const EspeakBackEnd*>(voice->ready()))
+        made->waitUntilDone();
+}
+// Registered first: only the first voice alarm of the process opens the modules.
+BENCHMARK(BM_FirstAlarmToFirstSample)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void alarmToFirstSample(benchmark::State& state, const char* text) {
     FirstSample sink;

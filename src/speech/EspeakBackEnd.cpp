@@ -252,7 +252,7 @@ std::int32_t EspeakBackEnd::purge() {
     return synthesiser()->cancel() == 0 ? kSpeechOk : kSpeechFailed;
 }
 
-void EspeakBackEnd::waitUntilDone() {
+void EspeakBackEnd::waitUntilDone() const {
     std::lock_guard<std::mutex> hold(runtime().lock);
     synthesiser()->synchronise();
 }

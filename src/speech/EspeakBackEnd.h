@@ -81,7 +81,7 @@ class EspeakBackEnd : public SpeechBackEnd {
     // The speed handed to espeak-ng for the current rate.
     int wordsPerMinute() const;
     // Blocks until espeak-ng has finished what it was given (tests, bench).
-    void waitUntilDone();
+    void waitUntilDone() const;
 
   private:
     EspeakBackEnd(EspeakOptions options, std::vector<EspeakVoiceItem> voices);
