@@ -2,19 +2,29 @@
 // The speech-dispatcher module: the service's client library behind the
 // program's speech-dispatcher interface.
 #include <libspeechd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "speech/SpeechdModule.h"
 
+// The client library's connection, and the socket it was opened on (empty
+// for an address of another kind).
+struct TallyclockSpeechdConnection {
+    SPDConnection* spd;
+    std::string socketPath;
+};
+
 namespace {
 
-// The connection handed out is the client library's own.
 SPDConnection* spd(TallyclockSpeechdConnection* connection) {
-    return reinterpret_cast<SPDConnection*>(connection);
+    return connection->spd;
 }
 
 char* copyText(std::string_view text) {
@@ -61,11 +71,57 @@ TallyclockSpeechdConnection* openConnection(const char* socketPath) {
     std::free(error);
     if (address != &given)
         SPDConnectionAddress__free(address);
-    return reinterpret_cast<TallyclockSpeechdConnection*>(c);
+    if (!c)
+        return nullptr;
+    return new TallyclockSpeechdConnection{c, socketPath ? socketPath : ""};
 }
 
 void closeConnection(TallyclockSpeechdConnection* connection) {
-    spd_close(spd(connection));
+    spd_close(connection->spd);
+    delete connection;
+}
+
+// Whether a reply is complete: it ends with a line whose code is followed by
+// a space ("249 OK ..."), not a dash.
+bool replyComplete(std::string_view reply) {
+    if (reply.size() < 2 || reply.substr(reply.size() - 2) != "\r\n")
+        return false;
+    std::string_view body = reply.substr(0, reply.size() - 2);
+    const std::size_t start = body.rfind('\n');
+    std::string_view last = start == std::string_view::npos ? body : body.substr(start + 1);
+    return last.size() < 4 || last[3] != '-';
+}
+
+// The reply to a request sent on a connection of its own to that socket,
+// read in large pieces; empty when the service did not answer in full. The
+// client library reads its replies a byte at a time, which for the
+// thousands of voices a service can offer costs longer than the service
+// takes to answer.
+std::string askOnOwnSocket(const std::string& path, std::string_view request) {
+    sockaddr_un address{};
+    if (path.empty() || path.size() >= sizeof address.sun_path)
+        return {};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, path.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return {};
+    std::string reply;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+            static_cast<ssize_t>(request.size())) {
+        char piece[65536];
+        while (!replyComplete(reply)) {
+            const ssize_t got = recv(fd, piece, sizeof piece, 0);
+            if (got <= 0) {
+                reply.clear();
+                break;
+            }
+            reply.append(piece, static_cast<std::size_t>(got));
+        }
+    }
+    close(fd);
+    return reply;
 }
 
 void releaseVoices(TallyclockSpeechdVoice* voices, int count) {
@@ -84,9 +140,17 @@ TallyclockSpeechdVoice* listVoices(TallyclockSpeechdConnection* connection, int*
     // The reply is read raw and split here in one pass: the service can offer
     // many thousands of voices, and the client library's own parser goes over
     // the rest of the reply again for every line.
-    char* reply = spd_send_data(spd(connection), "LIST SYNTHESIS_VOICES\r\n", SPD_WAIT_REPLY);
-    if (!reply)
-        return nullptr;
+    constexpr const char* kRequest = "LIST SYNTHESIS_VOICES\r\n";
+    std::string reply = askOnOwnSocket(connection->socketPath, kRequest);
+    if (reply.empty()) {
+        // An address of another kind, or a socket that no longer answers:
+        // through the client library.
+        char* answer = spd_send_data(spd(connection), kRequest, SPD_WAIT_REPLY);
+        if (!answer)
+            return nullptr;
+        reply = answer;
+        std::free(answer);
+    }
     struct Fields {
         std::string_view name, language, variant;
     };
@@ -132,7 +196,6 @@ TallyclockSpeechdVoice* listVoices(TallyclockSpeechdConnection* connection, int*
             made = 0;
         }
     }
-    std::free(reply);
     *count = made;
     return voices;
 }
