@@ -97,6 +97,47 @@ BENCHMARK(BM_StartupReads)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The profile the launch benchmark starts with: 999 names, each with a small
+// setting of its own (about 50 kB), read as the window's start-up reads it.
+class ManyNamesProfile {
+  public:
+    ManyNamesProfile() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tallyclock-bench-XXXXXX").string();
+        dir_ = ::mkdtemp(pattern.data());
+        path_ = dir_ + "/tallyclock.ini";
+        std::string text = "[Default]\n";
+        for (int i = 0; i < 999; ++i)
+            text += "Name" + std::to_string(i) + "=Setting " + std::to_string(1000 + i) + "\n";
+        for (int i = 0; i < 999; ++i)
+            text += "[Setting " + std::to_string(1000 + i) + "]\nType=2\nTime=600\n";
+        std::FILE* file = std::fopen(path_.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+    ~ManyNamesProfile() { std::filesystem::remove_all(dir_); }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string dir_;
+    std::string path_;
+};
+
+void BM_StartupReadsManyNames(benchmark::State& state) {
+    static const ManyNamesProfile names;
+    for (auto _ : state) {
+        SettingsStore store(names.path());
+        AppOptions options(store);
+        auto list = readSettingNames(store);
+        benchmark::DoNotOptimize(list);
+        benchmark::DoNotOptimize(options);
+    }
+}
+BENCHMARK(BM_StartupReadsManyNames)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 void BM_LoadSetting(benchmark::State& state) {
     SettingsStore store(profile().path());
     for (auto _ : state)

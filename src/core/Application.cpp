@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QEvent>
+#include <QPixmapCache>
 #include <QTimer>
 
 #include "core/MainFrame.h"
@@ -74,6 +75,11 @@ Application::Application(Config config)
     // One face for every window: menus in the dialog font as well, so that a
     // second Japanese font is not loaded only for the menu texts.
     QApplication::setFont(dialogFont());
+    // Qt's pixmap cache keeps the style's button and list drawings, and each
+    // insertion arms a flush timer that wakes the idle program every 10-30 s
+    // for minutes. The windows are small and seldom repainted, so drawing
+    // them afresh costs less than those wakeups.
+    QPixmapCache::setCacheLimit(0);
 }
 
 Application::~Application() {

@@ -40,7 +40,8 @@ QAccessibleInterface* timeDisplayFactory(const QString& className, QObject* obje
 
 }  // namespace
 
-TimeDisplay::TimeDisplay(const TimeSource& clock, QWidget* parent) : QLabel(parent), clock_(clock) {
+TimeDisplay::TimeDisplay(const TimeSource& clock, QWidget* parent)
+    : QLabel(parent), clock_(clock), rest_(this) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(timeDisplayFactory);
         return true;
@@ -63,6 +64,13 @@ void TimeDisplay::showTime(const QString& text) {
 }
 
 void TimeDisplay::announce() {
+    // Without a reader Qt drops the events; waiting out the second would only
+    // wake the program. A reader that comes later reads the time live and
+    // hears the next new one.
+    if (!QAccessible::isActive()) {
+        rest_.stop();
+        return;
+    }
     if (!isVisible())
         return;  // told when the window shows again
     const std::int64_t now = clock_.monotonicMillis();

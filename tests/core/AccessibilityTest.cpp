@@ -312,6 +312,40 @@ class AccessibilityTest : public QObject {
         QCOMPARE(shown.front().value, display->text().trimmed());
     }
 
+    // With no reader listening a running display keeps no timer of its own
+    // (it would only wake the program); a reader that comes hears the next
+    // new time at once.
+    void noReaderNoWaiting() {
+        Profile profile;
+        profile.addSetting("Tea", Remaining, 0, 300);
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        showActive(frame);
+        choose(frame, 0, QStringLiteral("Tea"));
+        QTest::mouseClick(frame.panel()->button(0), Qt::LeftButton);
+        TimeDisplay* display = frame.panel()->display(0);
+        setReaderActive(false);
+        auto waiting = [display] {
+            for (const QTimer* timer : display->findChildren<QTimer*>())
+                if (timer->isActive())
+                    return true;
+            return false;
+        };
+        // Changes 0.7 s apart: a listening reader would wait out the second.
+        for (int step = 0; step < 6; ++step) {
+            program.clock.advanceMillis(700);
+            frame.tick();
+            QVERIFY2(!waiting(), qPrintable(QString::number(step)));
+        }
+        setReaderActive(true);
+        seen.clear();
+        program.clock.advanceMillis(1000);
+        frame.tick();
+        const auto values = eventsOn(display, QAccessible::ValueChanged);
+        QCOMPARE(values.size(), std::size_t{1});
+        QCOMPARE(values.front().value, display->text().trimmed());
+    }
+
     // A fired alarm is an alert on its row's display, for a reader that
     // listens, saying the setting, the time and what the alarm does.
     void firedAlarmIsAnAlertOnItsDisplay() {
