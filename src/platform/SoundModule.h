@@ -52,7 +52,7 @@ struct TallyclockSoundModule {
     // the file follows itself without a gap. Its events carry generation.
     // Zero when it cannot start (then no event follows).
     int (*play)(TallyclockSoundPlayer* player, const char* path, int loop, unsigned generation);
-    // Ends the sound at once; no event of it is reported after this returns.
+    // Ends the sound at once; an event of it still on its way carries its generation.
     void (*stop)(TallyclockSoundPlayer* player);
 };
 

@@ -172,6 +172,26 @@ TEST_F(SoundTest, CallsBeforeTheBackEndIsReadyKeepTheirMeaning) {
     EXPECT_NEAR(tailFrequency(recorder.samples(), 0.3), 1000, 20);
 }
 
+TEST_F(SoundTest, StopWhenTheSoundStartsSilencesItAndPlayersShareARecorder) {
+    const QString path = tone("tone.wav", 600, 0.3);
+    SoundRecorder recorder(false);
+    SoundPlayer first(&recorder, systemTheme());
+    SoundPlayer second(&recorder, systemTheme());
+    // Stopped as soon as it is told to have started: the stream must not go on.
+    QObject::connect(&first, &SoundPlayer::started, &first, &SoundPlayer::stop);
+    first.playFile(path, true);
+    waitFor([] { return false; }, 300);
+    EXPECT_FALSE(first.isPlaying());
+    EXPECT_EQ(recorder.recordedSeconds(), 0);
+    // Two live players on one recorder each record into it.
+    QObject::disconnect(&first, &SoundPlayer::started, &first, &SoundPlayer::stop);
+    for (SoundPlayer* player : {&first, &second}) {
+        player->playFile(path, false);
+        ASSERT_TRUE(waitFor([&] { return !player->isPlaying(); }, 5000));
+    }
+    EXPECT_NEAR(recorder.recordedSeconds(), 0.6, 0.02);
+}
+
 TEST_F(SoundTest, WavPlayedOnceRecordsItsLength) {
     const QString path = tone("once.wav", 500, 0.5);
     SoundRecorder recorder(false);
