@@ -20,8 +20,8 @@ struct EspeakVoiceItem {
 };
 
 // espeak-ng's voices: the Japanese ones first, then those of the given
-// language, then the rest, each group by name. Empty when espeak-ng's data
-// cannot be found.
+// language, then the rest, each group by name. Empty when espeak-ng's module
+// is missing or of another version, or its data cannot be found.
 std::vector<EspeakVoiceItem> espeakVoiceList(std::string_view userLanguage);
 // The same for the user's interface language.
 std::vector<EspeakVoiceItem> espeakVoiceList();
@@ -43,7 +43,8 @@ struct EspeakOptions {
     EspeakSink* sink = nullptr;  // memory mode only; must outlive the back end
 };
 
-// Whether a sound device can be opened the way espeak-ng opens it.
+// Whether a sound device can be opened the way espeak-ng opens it; false
+// without espeak-ng's module.
 bool espeakSoundDeviceOpens();
 
 // The default engine kind, served by espeak-ng in process. espeak-ng is one
@@ -55,8 +56,10 @@ class EspeakBackEnd : public SpeechBackEnd {
   public:
     static constexpr int kNormalWordsPerMinute = 175;
 
-    // Null when espeak-ng cannot start or, for playback, no sound device can
-    // be opened: speaking would then make no sound at all.
+    // Null when espeak-ng's module is missing or of another version, when
+    // espeak-ng cannot start or, for playback, when no sound device can be
+    // opened: speaking would then make no sound at all. The first call opens
+    // the module, so it belongs on a speech thread.
     static std::unique_ptr<EspeakBackEnd> create(const SpeechSettings& settings,
                                                  const EspeakOptions& options = {});
     ~EspeakBackEnd() override;
