@@ -144,24 +144,25 @@ switches_by_thread() {
                 "$task/status")"
     done
 }
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-hz=$(getconf CLK_TCK)
+# Nanoseconds on a CPU of every thread (the scheduler's own count): the
+# clock ticks of /proc/PID/stat are 10 ms, a third of the goal over 30 s.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%d", n}'; }
 
 # Runs the started program for 30 s; sets wakeups_per_s, cpu_percent, woke.
 observe_30s() {
     local pid=$1 before after t0 t1 cpu_before cpu_after
     switches_by_thread "$pid" | sort >"$work/threads.before"
     before=$(switches "$pid")
-    cpu_before=$(cpu_ticks "$pid")
+    cpu_before=$(cpu_ns "$pid")
     t0=$(now_ns)
     sleep 30
     after=$(switches "$pid")
-    cpu_after=$(cpu_ticks "$pid")
+    cpu_after=$(cpu_ns "$pid")
     t1=$(now_ns)
     switches_by_thread "$pid" | sort >"$work/threads.after"
     local elapsed_ms=$(( (t1 - t0) / 1000000 ))
     wakeups_per_s=$(awk -v n=$((after - before)) -v t="$elapsed_ms" 'BEGIN {printf "%.2f", n * 1000 / t}')
-    cpu_percent=$(awk -v c=$(( (cpu_after - cpu_before) * 1000 / hz )) -v t="$elapsed_ms" \
+    cpu_percent=$(awk -v c=$(( (cpu_after - cpu_before) / 1000000 )) -v t="$elapsed_ms" \
         'BEGIN {printf "%.3f", c * 100 / t}')
     woke=$(join -a1 "$work/threads.after" "$work/threads.before" 2>/dev/null |
         awk '$2 - $3 > 0 {printf "%s%s:%d", s, $1, $2 - $3; s = " "}')

@@ -46,6 +46,49 @@ void IniDocument::Section::reindex() {
 
 IniDocument::IniDocument() : codec_(std::make_shared<LineCodec>(TextEncoding::Utf8)) {}
 
+namespace {
+
+// One line of the file: its text without the line break, the break (CRs
+// before the LF belong to it, so no kept line ends in one and a rewrite reads
+// back the same), and where the next line starts.
+struct RawLine {
+    std::string_view text;
+    std::string_view lineBreak;
+    std::size_t next;
+};
+
+RawLine rawLineAt(std::string_view bytes, std::size_t pos) {
+    std::size_t end = bytes.find('\n', pos);
+    const std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
+    if (end == std::string_view::npos)
+        end = bytes.size();
+    std::string_view text = bytes.substr(pos, end - pos);
+    while (text.ends_with('\r'))
+        text.remove_suffix(1);
+    return {text, bytes.substr(pos + text.size(), next - pos - text.size()), next};
+}
+
+// A header's first byte other than blanks is '[' in every encoding the file
+// may have: only such lines need decoding to find the sections.
+bool mayBeHeader(std::string_view raw) {
+    return trimmed(raw).starts_with('[');
+}
+
+}  // namespace
+
+IniDocument::Line IniDocument::readLine(std::string_view raw, std::string_view lineBreak) const {
+    Line line;
+    line.lineBreak = std::string(lineBreak);
+    if (std::optional<std::string> text = codec_->decode(raw)) {
+        line.text = *std::move(text);
+        line.rawDiffers = true;
+        line.raw = std::string(raw);
+    } else {
+        line.text = std::string(raw);
+    }
+    return line;
+}
+
 IniDocument IniDocument::parse(std::string_view bytes) {
     IniDocument doc;
     if (bytes.starts_with(kByteOrderMark)) {
@@ -56,43 +99,57 @@ IniDocument IniDocument::parse(std::string_view bytes) {
     std::size_t firstBreak = bytes.find('\n');
     if (firstBreak != std::string_view::npos && firstBreak > 0 && bytes[firstBreak - 1] == '\r')
         doc.newline_ = "\r\n";
+    doc.bytes_ = std::string(bytes);
+    const std::string_view all = doc.bytes_;
 
+    // Only the headers are read now; each section's lines when it is first used.
+    auto endBody = [&doc](std::size_t at) {
+        if (!doc.sections_.empty())
+            doc.sections_.back().bodyEnd = at;
+    };
     std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        std::size_t end = bytes.find('\n', pos);
-        std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
-        if (end == std::string_view::npos)
-            end = bytes.size();
-        std::string_view raw = bytes.substr(pos, end - pos);
-        // CRs at a line's end are part of its line break, so no kept line
-        // ends in one and a rewrite reads back the same.
-        while (raw.ends_with('\r'))
-            raw.remove_suffix(1);
-        Line line;
-        line.lineBreak = std::string(bytes.substr(pos + raw.size(), next - pos - raw.size()));
-        pos = next;
-        if (std::optional<std::string> text = doc.codec_->decode(raw)) {
-            line.text = *std::move(text);
-            line.rawDiffers = true;
-            line.raw = std::string(raw);
-        } else {
-            line.text = std::string(raw);
-        }
-
-        std::string_view content = trimmed(line.text);
-        if (content.starts_with('[')) {
+    while (pos < all.size()) {
+        const RawLine raw = rawLineAt(all, pos);
+        if (mayBeHeader(raw.text)) {
+            Line line = doc.readLine(raw.text, raw.lineBreak);
+            std::string_view content = trimmed(line.text);
             std::size_t close = content.rfind(']');
-            if (close != std::string_view::npos && close > 0) {
-                Section section;
+            if (content.starts_with('[') && close != std::string_view::npos && close > 0) {
+                endBody(pos);
+                Section& section = doc.sections_.emplace_back();
                 section.hasHeader = true;
                 section.name = std::string(content.substr(1, close - 1));
                 section.header = std::move(line);
-                doc.sections_.push_back(std::move(section));
+                section.linesRead = false;
+                section.bodyBegin = raw.next;
+                pos = raw.next;
                 continue;
             }
         }
-        if (doc.sections_.empty())
-            doc.sections_.emplace_back();
+        if (doc.sections_.empty()) {
+            Section& before = doc.sections_.emplace_back();
+            before.linesRead = false;
+            before.bodyBegin = pos;
+        }
+        pos = raw.next;
+    }
+    endBody(all.size());
+    doc.reindexSections();
+    return doc;
+}
+
+void IniDocument::readLines(Section& section) {
+    if (section.linesRead)
+        return;
+    section.linesRead = true;
+    const std::string_view body =
+        std::string_view(bytes_).substr(section.bodyBegin, section.bodyEnd - section.bodyBegin);
+    std::size_t pos = 0;
+    while (pos < body.size()) {
+        const RawLine raw = rawLineAt(body, pos);
+        pos = raw.next;
+        Line line = readLine(raw.text, raw.lineBreak);
+        std::string_view content = trimmed(line.text);
         std::size_t eq = content.find('=');
         bool comment = content.starts_with(';') || content.starts_with('#');
         if (!comment && eq != std::string_view::npos) {
@@ -102,12 +159,9 @@ IniDocument IniDocument::parse(std::string_view bytes) {
                 line.value = std::string(trimmed(content.substr(eq + 1)));
             }
         }
-        doc.sections_.back().lines.push_back(std::move(line));
+        section.lines.push_back(std::move(line));
     }
-    for (Section& section : doc.sections_)
-        section.reindex();
-    doc.reindexSections();
-    return doc;
+    section.reindex();
 }
 
 void IniDocument::appendLine(std::string& out, const Line& line, bool last) const {
@@ -130,6 +184,7 @@ std::string IniDocument::serialize() const {
     std::size_t total = kByteOrderMark.size();
     for (const Section& section : sections_) {
         total += section.header.text.size() + newline_.size();
+        total += section.bodyEnd - section.bodyBegin;
         for (const Line& line : section.lines)
             total += line.text.size() + newline_.size();
     }
@@ -139,8 +194,15 @@ std::string IniDocument::serialize() const {
     for (std::size_t s = 0; s < sections_.size(); ++s) {
         const Section& section = sections_[s];
         const bool lastSection = s + 1 == sections_.size();
+        const bool noLines =
+            section.linesRead ? section.lines.empty() : section.bodyBegin == section.bodyEnd;
         if (section.hasHeader)
-            appendLine(out, section.header, lastSection && section.lines.empty());
+            appendLine(out, section.header, lastSection && noLines);
+        if (!section.linesRead) {
+            // Unchanged, so as read: a body that is not the file's end ends in a line feed.
+            out.append(bytes_, section.bodyBegin, section.bodyEnd - section.bodyBegin);
+            continue;
+        }
         for (std::size_t i = 0; i < section.lines.size(); ++i)
             appendLine(out, section.lines[i], lastSection && i + 1 == section.lines.size());
     }
@@ -182,7 +244,11 @@ void IniDocument::reindexSections() {
 
 IniDocument::Section* IniDocument::findSection(std::string_view name) {
     auto it = sectionIndex_.find(foldCase(singleLine(name)));
-    return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+    if (it == sectionIndex_.end())
+        return nullptr;
+    Section& section = sections_[it->second];
+    readLines(section);
+    return &section;
 }
 
 const IniDocument::Section* IniDocument::findSection(std::string_view name) const {
@@ -223,6 +289,7 @@ void IniDocument::set(std::string_view sectionName, std::string_view keyName,
     Section* section = findSection(sectionName);
     if (!section) {
         if (!sections_.empty()) {
+            readLines(sections_.back());
             const Section& last = sections_.back();
             bool endsBlank =
                 last.lines.empty() ? !last.hasHeader : isBlankLine(last.lines.back().text);

@@ -70,15 +70,23 @@ class IniDocument {
         std::string name;
         std::vector<Line> lines;
         std::unordered_map<std::string, std::size_t> keyIndex;  // folded key -> first line
+        // Until the section is first used its lines are only this range of
+        // bytes_: a profile of many settings starts without reading them all.
+        bool linesRead = true;
+        std::size_t bodyBegin = 0;
+        std::size_t bodyEnd = 0;
         void reindex();
     };
 
     Section* findSection(std::string_view name);
     const Section* findSection(std::string_view name) const;
+    void readLines(Section& section);
+    Line readLine(std::string_view raw, std::string_view lineBreak) const;
     void reindexSections();
     Line newLine(std::string text) const;
     void appendLine(std::string& out, const Line& line, bool last) const;
 
+    std::string bytes_;  // the file as read, after a byte order mark
     std::vector<Section> sections_;
     std::unordered_map<std::string, std::size_t> sectionIndex_;  // folded name -> first section
     std::string newline_ = "\n";

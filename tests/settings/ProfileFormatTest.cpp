@@ -178,7 +178,33 @@ TEST(IniDocument, EveryFileIsWrittenBackByteForByte) {
         const std::string* added = reread.find("A", "New");
         ASSERT_NE(added, nullptr) << file;
         EXPECT_EQ(*added, "1");
+        // A new section after sections never looked at: they keep their lines.
+        IniDocument appended = IniDocument::parse(file);
+        appended.set("Z", "New", "1");
+        const IniDocument again = IniDocument::parse(appended.serialize());
+        ASSERT_NE(again.find("Z", "New"), nullptr) << file;
+        const IniDocument original = IniDocument::parse(file);
+        const std::string* before = original.find("A", "K");
+        const std::string* after = again.find("A", "K");
+        ASSERT_EQ(before == nullptr, after == nullptr) << file;
+        if (before != nullptr) {
+            EXPECT_EQ(*after, *before) << file;
+        }
     }
+}
+
+// Sections are read when first used: a change to one writes the others back
+// as they were, whatever their line breaks and bytes.
+TEST(IniDocument, UntouchedSectionsAreWrittenBackAsRead) {
+    const std::string file =
+        "; top\r\n[A]\r\nK=v\r\r\n\n[B]\nBad=caf\xe9\n[C] trailing\n x = y \n[D]\nL=w";
+    IniDocument doc = IniDocument::parse(file);
+    doc.set("c", "x", "z");
+    EXPECT_EQ(doc.serialize(),
+              "; top\r\n[A]\r\nK=v\r\r\n\n[B]\nBad=caf\xe9\n[C] trailing\nx=z\n[D]\nL=w");
+    EXPECT_EQ(*doc.find("b", "bad"), "caf\xe9");
+    doc.set("D", "M", "1");
+    EXPECT_EQ(IniDocument::parse(doc.serialize()).keys("D"), (std::vector<std::string>{"L", "M"}));
 }
 
 // A UTF-8 profile with one stray byte stays UTF-8: the Japanese names read
