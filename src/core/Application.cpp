@@ -10,6 +10,7 @@
 #include "core/MainFrame.h"
 #include "core/OptionOperations.h"
 #include "core/TimerPanel.h"
+#include "desktop/DeferredIconStyle.h"
 #include "desktop/DesktopNotifications.h"
 #include "desktop/SleepWatcher.h"
 #include "desktop/TrayIcon.h"
@@ -80,6 +81,7 @@ Application::Application(Config config)
     // for minutes. The windows are small and seldom repainted, so drawing
     // them afresh costs less than those wakeups.
     QPixmapCache::setCacheLimit(0);
+    DeferredIconStyle::install();
 }
 
 Application::~Application() {
