@@ -15,4 +15,15 @@ std::string moduleFolder();
 // module stays loaded for the life of the process.
 void* openModuleEntry(const char* fileName, const char* entry);
 
+// Opens a module whose entry returns its table of functions, which begins
+// with the interface's version; null when the module cannot be opened or is
+// of another version.
+template <typename Table>
+const Table* openModuleTable(const char* fileName, const char* entry, int version) {
+    using Entry = const Table* (*)();
+    const auto tableOf = reinterpret_cast<Entry>(openModuleEntry(fileName, entry));
+    const Table* table = tableOf != nullptr ? tableOf() : nullptr;
+    return table != nullptr && table->version == version ? table : nullptr;
+}
+
 }  // namespace tallyclock

@@ -7,12 +7,9 @@ namespace tallyclock {
 
 const TallyclockSoundModule* soundModule() {
     static const TallyclockSoundModule* const module = []() -> const TallyclockSoundModule* {
-        const auto entry = reinterpret_cast<TallyclockSoundModuleEntry>(
-            openModuleEntry(kSoundModuleName, kSoundModuleEntry));
-        const TallyclockSoundModule* loaded = entry != nullptr ? entry() : nullptr;
-        if (loaded == nullptr || loaded->version != kSoundModuleVersion || loaded->setUp() == 0)
-            return nullptr;
-        return loaded;
+        const auto* loaded = openModuleTable<TallyclockSoundModule>(
+            kSoundModuleName, kSoundModuleEntry, kSoundModuleVersion);
+        return loaded != nullptr && loaded->setUp() != 0 ? loaded : nullptr;
     }();
     return module;
 }

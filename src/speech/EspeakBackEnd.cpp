@@ -45,14 +45,8 @@ Runtime& runtime() {
 // espeak-ng's module, opened on first use; null when it is missing or of
 // another version.
 const TallyclockEspeakModule* synthesiser() {
-    static const TallyclockEspeakModule* const module = []() -> const TallyclockEspeakModule* {
-        const auto entry = reinterpret_cast<TallyclockEspeakModuleEntry>(
-            openModuleEntry(kEspeakModuleName, kEspeakModuleEntry));
-        const TallyclockEspeakModule* loaded = entry != nullptr ? entry() : nullptr;
-        if (loaded == nullptr || loaded->version != kEspeakModuleVersion)
-            return nullptr;
-        return loaded;
-    }();
+    static const TallyclockEspeakModule* const module = openModuleTable<TallyclockEspeakModule>(
+        kEspeakModuleName, kEspeakModuleEntry, kEspeakModuleVersion);
     return module;
 }
 

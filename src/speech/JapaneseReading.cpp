@@ -22,12 +22,9 @@ std::mutex& converterLock() {
 // thread); null when it is missing, of another version or has no dictionary.
 const TallyclockReadingModule* converter() {
     static const TallyclockReadingModule* const module = []() -> const TallyclockReadingModule* {
-        const auto entry = reinterpret_cast<TallyclockReadingModuleEntry>(
-            openModuleEntry(kReadingModuleName, kReadingModuleEntry));
-        const TallyclockReadingModule* loaded = entry != nullptr ? entry() : nullptr;
-        if (loaded == nullptr || loaded->version != kReadingModuleVersion || loaded->setUp() == 0)
-            return nullptr;
-        return loaded;
+        const auto* loaded = openModuleTable<TallyclockReadingModule>(
+            kReadingModuleName, kReadingModuleEntry, kReadingModuleVersion);
+        return loaded != nullptr && loaded->setUp() != 0 ? loaded : nullptr;
     }();
     return module;
 }

@@ -58,14 +58,8 @@ class SigpipeGuard {
 // The client library's module, opened on first use; null when it is not
 // installed, does not load or is of another version.
 const TallyclockSpeechdModule* speechdModule() {
-    static const TallyclockSpeechdModule* const module = []() -> const TallyclockSpeechdModule* {
-        const auto entry = reinterpret_cast<TallyclockSpeechdModuleEntry>(
-            openModuleEntry(kSpeechdModuleName, kSpeechdModuleEntry));
-        const TallyclockSpeechdModule* loaded = entry != nullptr ? entry() : nullptr;
-        if (loaded == nullptr || loaded->version != kSpeechdModuleVersion)
-            return nullptr;
-        return loaded;
-    }();
+    static const TallyclockSpeechdModule* const module = openModuleTable<TallyclockSpeechdModule>(
+        kSpeechdModuleName, kSpeechdModuleEntry, kSpeechdModuleVersion);
     return module;
 }
 
