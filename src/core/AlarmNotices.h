@@ -73,6 +73,7 @@ class RowAlarms final : public AlarmHandler {
         if (notices_)
             notices_->alarmsMissed(row_, missed);
     }
+    void prepareSpeech() override { actions_.prepareSpeech(); }
 
   private:
     int row_;

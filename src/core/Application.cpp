@@ -183,6 +183,9 @@ void Application::loadSpeech() {
     speechLoaded_ = true;
     outputs_->setBeforeFirstSpeech(nullptr);
     speech_->load(store_.get(), frame_.get());
+    // A row with voice alarms may have started before the engine was loaded.
+    const std::array<TimerRow*, 3> rows{rows_[0].get(), rows_[1].get(), rows_[2].get()};
+    prepareSpeech(rows);
 }
 
 }  // namespace tallyclock

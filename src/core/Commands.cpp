@@ -13,6 +13,7 @@
 #include "desktop/Manual.h"
 #include "desktop/TrayIcon.h"
 #include "editor/TimerSettingsDialog.h"
+#include "engine/TimerRow.h"
 #include "options/OptionsDialog.h"
 #include "speech/SpeechDialog.h"
 
@@ -78,10 +79,19 @@ void registerCommands(CommandRegistry& commands, MainFrame& frame) {
         {kClose, 1, [f](int) { f->services().tray.hideMainWindow(); }},
         {kOptions, 1, [f](int) { openOptions(*f); }},
         {kTopmost, 1, [f](int) { applyTopmost(f->services().options, *f, true); }},
-        {kSoundSwitch, 1, [f](int) { applySoundSwitch(f->services().options, *f, true); }},
+        {kSoundSwitch, 1,
+         [f](int) {
+             applySoundSwitch(f->services().options, *f, true);
+             prepareSpeech(f->services().rows);
+         }},
         {kNotifySwitch, 1, [f](int) { applyNotifySwitch(f->services().options, *f, true); }},
         {kCompactWindow, 1, [f](int) { f->toggleCompactWindow(); }},
-        {kSpeech, 1, [f](int) { runSpeechDialog(f, f->services().speech, f->services().store); }},
+        {kSpeech, 1,
+         [f](int) {
+             runSpeechDialog(f, f->services().speech, f->services().store);
+             // The dialog leaves a new engine that nothing has made yet.
+             prepareSpeech(f->services().rows);
+         }},
         {kToTray, 1, [f](int) { f->services().tray.hideMainWindow(); }},
         {kStopSound, 1, [f](int) { f->services().outputs.stopSound(); }},
         {kShowMainWindow, 1, [f](int) { showMainWindow(*f); }},

@@ -72,6 +72,11 @@ void DesktopAlarmOutputs::speak(std::string_view text) {
     speech_.speak(text);
 }
 
+void DesktopAlarmOutputs::prepareSpeech() {
+    if (!beforeSpeech_)
+        speech_.prepare();
+}
+
 bool DesktopAlarmOutputs::soundPlaying() const {
     return player_ && player_->isPlaying();
 }

@@ -39,6 +39,9 @@ class DesktopAlarmOutputs final : public AlarmOutputs {
     void runCommand(std::string_view commandLine) override;
     void shellOpen(std::string_view target) override;
     void speak(std::string_view text) override;
+    // Before the speech engine is loaded this does nothing: loading it asks
+    // the running rows again.
+    void prepareSpeech() override;
 
     // Runs once before the first spoken text; loads the speech engine late.
     void setBeforeFirstSpeech(std::function<void()> action) { beforeSpeech_ = std::move(action); }

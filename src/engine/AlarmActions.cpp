@@ -40,6 +40,10 @@ std::string composeVoiceText(std::string_view alarmText, std::string_view displa
     return spoken;
 }
 
+bool isVoiceAlarm(const AlarmEntry& alarm) {
+    return alarm.kind == kAlarmVoice && !alarm.text.empty();
+}
+
 void fireAlarm(const AppOptions& options, AlarmOutputs& outputs, const AlarmEntry& alarm,
                std::string_view displayText) {
     const std::string_view text = alarm.text;
@@ -81,6 +85,11 @@ void fireAlarm(const AppOptions& options, AlarmOutputs& outputs, const AlarmEntr
         default:
             return;
     }
+}
+
+void AlarmActions::prepareSpeech() {
+    if (options_.soundOn)
+        outputs_.prepareSpeech();
 }
 
 }  // namespace tallyclock

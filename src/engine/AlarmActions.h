@@ -36,6 +36,9 @@ class AlarmOutputs {
     virtual void shellOpen(std::string_view target) = 0;
     // Speaks the text, ending what is still spoken; nothing without an engine.
     virtual void speak(std::string_view text) = 0;
+    // A voice alarm is coming: have the speech engine made now, in the
+    // background, so that the first text is not held up by making it.
+    virtual void prepareSpeech() {}
 };
 
 // Where a row's tick sends the alarms that are due.
@@ -46,7 +49,12 @@ class AlarmHandler {
     // The alarms of a row that a gap passed (the newest may have fired late
     // through fireAlarm just before).
     virtual void reportMissed(int /*row*/, const MissedAlarms& /*missed*/) {}
+    // A running row has voice alarms to come.
+    virtual void prepareSpeech() {}
 };
+
+// Whether the alarm speaks when it fires (with the sound switch on).
+bool isVoiceAlarm(const AlarmEntry& alarm);
 
 // The voice text of an alarm: the display text put in place of the first
 // "{%N}" (or, without one, the first "{%n}"), its trailing unit replaced by the
@@ -69,6 +77,8 @@ class AlarmActions final : public AlarmHandler {
     void fireAlarm(const AlarmEntry& alarm, std::string_view displayText) override {
         tallyclock::fireAlarm(options_, outputs_, alarm, displayText);
     }
+    // With the sound switch off nothing speaks, so nothing is made.
+    void prepareSpeech() override;
 
   private:
     const AppOptions& options_;

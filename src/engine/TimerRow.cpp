@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TimerRow.h"
 
+#include <algorithm>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -182,6 +183,20 @@ void TimerRow::start(Instant now) {
                alarms_[alarmCursor_ + 1].time <= g)
             ++alarmCursor_;
     }
+    prepareSpeech();
+}
+
+void TimerRow::prepareSpeech() {
+    if (!isRunning())
+        return;
+    const auto loaded = std::span<const AlarmEntry>(alarms_).first(alarmCount_);
+    if (std::ranges::any_of(loaded, isVoiceAlarm))
+        alarmHandler_.prepareSpeech();
+}
+
+void prepareSpeech(std::span<TimerRow* const> rows) {
+    for (TimerRow* row : rows)
+        row->prepareSpeech();
 }
 
 void TimerRow::loadAlarms(std::vector<AlarmEntry>&& alarms) {

@@ -49,6 +49,10 @@ class TimerRow {
     // the newest of them fires late when the gap allows it.
     void tick(Instant now, const TickGap& gap = {});
 
+    // While the row runs with a voice alarm, has its alarm handler prepare
+    // speech; Start does it too.
+    void prepareSpeech();
+
     int index() const { return index_; }
     RowState state() const { return state_; }
     bool isRunning() const { return static_cast<int>(state_) > 0; }
@@ -120,6 +124,10 @@ std::size_t writeCountedText(std::array<char, 64>& buffer, std::int64_t value, b
 // The main window reads the instant once per tick and gives the same instant
 // to every row, in order.
 void tickRows(const TimeSource& clock, std::span<TimerRow* const> rows);
+
+// prepareSpeech on each row: after the speech engine was (re)loaded or the
+// sound switched on.
+void prepareSpeech(std::span<TimerRow* const> rows);
 
 // tickRows that also knows whether the tick comes after a gap.
 class RowTicker {

@@ -146,6 +146,11 @@ bool AsyncSpeechBackEnd::settled() const {
     return shared_->settled;
 }
 
+void AsyncSpeechBackEnd::prepare() {
+    std::lock_guard<std::mutex> hold(shared_->lock);
+    startLocked();
+}
+
 std::shared_future<void> AsyncSpeechBackEnd::whenSettled() {
     std::lock_guard<std::mutex> hold(shared_->lock);
     startLocked();

@@ -36,6 +36,8 @@ class AsyncSpeechBackEnd final : public SpeechBackEnd {
     std::int32_t purge() override;
     // The inner back end could not be made: it will never speak.
     bool failed() const override;
+    // Starts making the inner back end if nothing asked for it yet.
+    void prepare() override;
 
     // Whether the inner back end has been made (or failed).
     bool settled() const;

@@ -34,6 +34,9 @@ class SpeechBackEnd {
     // A back end made in the background says here that it never came up;
     // the engine then runs as none.
     virtual bool failed() const { return false; }
+    // A back end made in the background starts making itself now, without
+    // waiting, so that the first text does not wait for it.
+    virtual void prepare() {}
 };
 
 // Builds a back end from the settings, or returns null when the platform

@@ -82,6 +82,11 @@ void SpeechEngine::stop() {
         live->purge();
 }
 
+void SpeechEngine::prepare() {
+    if (SpeechBackEnd* live = backEnd(engineKind()))
+        live->prepare();
+}
+
 void SpeechEngine::release() {
     stop();
     sapi4_.reset();

@@ -45,6 +45,10 @@ class SpeechEngine {
     // Purges what is speaking or queued; nothing for kinds but 4 and 5.
     void stop();
 
+    // Has the live back end made ahead of the first text (in the background
+    // where it is made there); nothing when the kind is none.
+    void prepare();
+
     // Stops, frees both back ends and sets the kind to none. Safe to repeat.
     void release();
 
