@@ -11,6 +11,7 @@ class RecordingOutputs final : public AlarmOutputs {
   public:
     std::vector<std::string> calls;
     std::vector<std::string> spoken;
+    int speechPrepared = 0;
 
     void stopSound() override { calls.push_back("stop"); }
     void playSound(std::string_view sound, SoundSource source, int loopFor) override {
@@ -26,6 +27,7 @@ class RecordingOutputs final : public AlarmOutputs {
         calls.push_back("speak");
         spoken.emplace_back(text);
     }
+    void prepareSpeech() override { ++speechPrepared; }
 };
 
 // The options as a fresh profile gives them: sound on, 時間/分/秒.
@@ -207,6 +209,22 @@ TEST(AlarmActions, RowsReachTheOutputsThroughTheHandler) {
     row.applyCommand(1781085600, command::kStart);
     row.tick(1781085600);
     EXPECT_EQ(out.spoken.size(), 1u);
+}
+
+TEST(AlarmActions, SpeechIsPreparedOnlyWithTheSoundOn) {
+    OptionsFixture f;
+    RecordingOutputs out;
+    AlarmActions actions(f.options, out);
+    RecordingView view;
+    storeSetting(f.store, "Tea", {"2", "0", "300", "0", "2", {alarmValue(0, 'V', "残り")}});
+    view.name = "Tea";
+    TimerRow row(0, f.store, view, actions);
+    row.applyCommand(1781085600, command::kStart);
+    EXPECT_EQ(out.speechPrepared, 1);
+    EXPECT_TRUE(out.calls.empty());
+    f.options.soundOn = false;
+    row.applyCommand(1781085600, command::kStart);
+    EXPECT_EQ(out.speechPrepared, 1);
 }
 
 }  // namespace

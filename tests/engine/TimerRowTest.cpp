@@ -394,6 +394,67 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClockStartCursor,
                                            CursorCase{"AfterAll", at(23, 0, 0), 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Whether Start has speech prepared: only for an alarm that will speak.
+struct PrepareCase {
+    const char* name;
+    std::vector<std::string> alarms;
+    int prepared;
+};
+
+std::vector<std::string> soundsThenVoice(int sounds) {
+    std::vector<std::string> alarms;
+    for (int i = 0; i < sounds; ++i)
+        alarms.push_back(alarmValue(i, 'S', "ビープ音/.Default"));
+    alarms.push_back(alarmValue(sounds, 'V', "残り{%N}です"));
+    return alarms;
+}
+
+class StartPreparesSpeech : public ::testing::TestWithParam<PrepareCase> {};
+
+TEST_P(StartPreparesSpeech, Count) {
+    RowFixture f;
+    f.start({"1", "0", "0", "0", "0", GetParam().alarms}, at(10, 0, 0));
+    EXPECT_EQ(f.alarms.speechPrepared, GetParam().prepared);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartPreparesSpeech,
+    ::testing::Values(PrepareCase{"VoiceAfterSounds", soundsThenVoice(3), 1},
+                      PrepareCase{"VoiceAsTheFiftieth", soundsThenVoice(49), 1},
+                      // Readers take 50 alarms: the 51st never fires.
+                      PrepareCase{"VoiceAsTheFiftyFirst", soundsThenVoice(50), 0},
+                      PrepareCase{"SoundsAndCommands",
+                                  {alarmValue(1, 'S', "ビープ音/.Default"),
+                                   alarmValue(2, 'W', "/tmp/a.wav"), alarmValue(3, 'C', "true x")},
+                                  0},
+                      PrepareCase{"VoiceWithoutText", {alarmValue(1, 'V', "")}, 0},
+                      PrepareCase{"NoAlarms", {}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TimerRowAlarms, SpeechIsPreparedByEachStartAndForRunningRowsOnly) {
+    RowFixture voice;
+    RowFixture silent;
+    voice.start({"1", "0", "0", "0", "0", soundsThenVoice(0)}, at(10, 0, 0));
+    silent.start({"1", "0", "0", "0", "0", {alarmValue(1, 'S', "ビープ音/.Default")}},
+                 at(10, 0, 0));
+    voice.row.applyCommand(at(10, 0, 1), command::kPause);
+    voice.row.applyCommand(at(10, 0, 2), command::kRestart);
+    voice.tick(at(10, 0, 3));
+    EXPECT_EQ(voice.alarms.speechPrepared, 1);
+    voice.row.applyCommand(at(10, 0, 4), command::kStart);
+    EXPECT_EQ(voice.alarms.speechPrepared, 2);
+
+    // After a reload of the engine: the running voice row asks again, a
+    // stopped one and a row without voice alarms do not.
+    TimerRow* rows[] = {&voice.row, &silent.row};
+    prepareSpeech(rows);
+    EXPECT_EQ(voice.alarms.speechPrepared, 3);
+    voice.row.applyCommand(at(10, 0, 5), command::kStop);
+    prepareSpeech(rows);
+    EXPECT_EQ(voice.alarms.speechPrepared, 3);
+    EXPECT_EQ(silent.alarms.speechPrepared, 0);
+}
+
 TEST(TimerRowAlarms, ClockWithoutAlarmsNeverFires) {
     RowFixture f;
     f.start({"0"}, at(0, 0, 0));

@@ -202,5 +202,34 @@ TEST(AsyncSpeechBackEnd, AskingForTheMadeBackEndMakesItOnceWithoutSpeaking) {
     EXPECT_TRUE(counted.service->calls().empty());
 }
 
+TEST(AsyncSpeechBackEnd, PreparingMakesTheBackEndOnceForTheTextsToCome) {
+    CountedMake counted;
+    SpeechEngine engine;
+    engine.setBackEndFactory(kEngineSapi5, counted.factory());
+    engine.load(nullptr);
+    auto* voice = dynamic_cast<AsyncSpeechBackEnd*>(engine.backEnd(kEngineSapi5));
+    ASSERT_TRUE(voice);
+    engine.prepare();
+    ASSERT_TRUE(voice->waitUntilIdle(5s));
+    EXPECT_NE(voice->ready(), nullptr);
+    EXPECT_TRUE(counted.service->calls().empty());
+    engine.prepare();
+    engine.speak("first");
+    ASSERT_TRUE(voice->waitUntilIdle(5s));
+    EXPECT_EQ(*counted.made, 1);
+    EXPECT_EQ(counted.service->calls(), (std::vector<std::string>{"purge", "speak first"}));
+}
+
+TEST(AsyncSpeechBackEnd, PreparingDoesNotWaitForASlowService) {
+    auto service = std::make_shared<Service>();
+    AsyncSpeechBackEnd voice(slowToStart(service), limit(5s));
+    voice.prepare();
+    EXPECT_FALSE(voice.settled());
+    voice.speak("soon");
+    service->letThrough();
+    ASSERT_TRUE(voice.waitUntilIdle(5s));
+    EXPECT_EQ(service->calls(), (std::vector<std::string>{"speak soon"}));
+}
+
 }  // namespace
 }  // namespace tallyclock
