@@ -23,12 +23,34 @@
 #include "desktop/OpenTarget.h"
 #include "engine/TimerRow.h"
 #include "settings/AppOptions.h"
+#include "speech/SpeechEngine.h"
 
 using namespace tallyclock;
 using tallyclock::test::Profile;
 using tallyclock::test::Program;
 
 namespace {
+
+// A speech engine that counts how often it was asked to get ready and keeps
+// what it was given to speak.
+struct SpeechLog {
+    int prepared = 0;
+    std::vector<std::string> spoken;
+};
+
+class LoggedSpeech final : public SpeechBackEnd {
+  public:
+    explicit LoggedSpeech(SpeechLog& log) : log_(log) {}
+    std::int32_t speak(std::string_view text) override {
+        log_.spoken.emplace_back(text);
+        return kSpeechOk;
+    }
+    std::int32_t purge() override { return kSpeechOk; }
+    void prepare() override { ++log_.prepared; }
+
+  private:
+    SpeechLog& log_;
+};
 
 QString text(MenuSet& menus, int id) {
     QAction* action = menus.action(id);
@@ -402,6 +424,64 @@ class MainWindowTest : public QObject {
         QVERIFY(frame.isTicking());
         QCOMPARE(frame.tick(), GapKind::None);
         QCOMPARE(frame.panel()->display(0)->text(), u8(" 00：05：00 "));
+    }
+
+    // A row that starts with a voice alarm, by the keyboard or auto-started
+    // before the speech engine is loaded, has the engine get ready before the
+    // alarm fires; rows without one, and the sound switched off, leave it be.
+    void voiceRowPreparesSpeech_data() {
+        QTest::addColumn<bool>("autoStart");
+        QTest::newRow("Ctrl+S") << false;
+        QTest::newRow("auto-start") << true;
+    }
+    void voiceRowPreparesSpeech() {
+        QFETCH(bool, autoStart);
+        Profile profile;
+        profile.addSetting("Bell", Remaining, 0, 300,
+                           {{0, kAlarmSystemSound, 0, "ビープ音/.Default"}});
+        profile.addSetting("Tea", Remaining, 0, 300, {{0, kAlarmVoice, 0, "お茶です"}});
+        if (autoStart) {
+            profile.set("Save", "1");
+            profile.set("Auto", "1");
+            profile.set("Select0", "Bell");
+            profile.set("Select1", "Tea");
+        }
+        SpeechLog log;
+        Program program(profile, 1'700'000'000, [&](Application::Config& config) {
+            config.deferSpeech = autoStart;  // the program loads it after the first paint
+            config.registerSpeech = [&log](SpeechEngine& engine, const AppOptions&) {
+                engine.setBackEndFactory(kEngineSapi5, [&log](const SpeechSettings&, SpeechParent) {
+                    return std::unique_ptr<SpeechBackEnd>(std::make_unique<LoggedSpeech>(log));
+                });
+            };
+        });
+        MainFrame& frame = program.frame();
+        if (autoStart) {
+            QVERIFY(program.row(1).isRunning());
+            QVERIFY(!program.app->speechLoaded());
+            QTRY_VERIFY(program.app->speechLoaded());
+        } else {
+            // Ctrl+S starts every row: "Bell", then "Tea" with the sound off.
+            showActive(frame);
+            choose(frame, 0, QStringLiteral("Bell"));
+            press(frame, 'S');
+            QVERIFY(program.row(0).isRunning());
+            QCOMPARE(log.prepared, 0);
+            press(frame, 'S');
+            QComboBox* tea = frame.panel()->combo(1);
+            tea->setCurrentIndex(tea->findText(QStringLiteral("Tea")));
+            frame.dispatchCommand(command::kSoundSwitch);
+            press(frame, 'S');
+            QVERIFY(program.row(1).isRunning());
+            QCOMPARE(log.prepared, 0);
+            frame.dispatchCommand(command::kSoundSwitch);
+        }
+        QCOMPARE(log.prepared, 1);
+        QVERIFY(log.spoken.empty());
+
+        program.clock.advance(300);
+        frame.tick();
+        QCOMPARE(log.spoken, std::vector<std::string>{"お茶です"});
     }
 
     // 211 and 212 switch for the run: both menus' check marks follow, the
