@@ -53,7 +53,6 @@ MainFrame::MainFrame(const CoreServices& services)
     setWindowTitle(QString::fromUtf8(kAppName));
     helpUrl_ = helpTarget();
     idleIcon_ = iconResource(kIdleIconId);
-    runningIcon_ = iconResource(kRunningIconId);
     setWindowIcon(idleIcon_);
     shownImage_ = 0;
 
@@ -292,6 +291,9 @@ void MainFrame::updateAllRowsLabels(bool startLabels, bool pauseLabels) {
 void MainFrame::showRunningState() {
     const int image = anyRowRunning() ? 1 : 0;
     if (image != shownImage_) {
+        // The running image is read when first needed, not at start-up.
+        if (image == 1 && runningIcon_.isNull())
+            runningIcon_ = iconResource(kRunningIconId);
         setWindowIcon(image == 1 ? runningIcon_ : idleIcon_);
         shownImage_ = image;
     }

@@ -76,13 +76,18 @@ TrayIcon::~TrayIcon() {
 void TrayIcon::setUp(QWidget* mainWindow, Links links) {
     mainWindow_ = mainWindow;
     links_ = std::move(links);
-    images_ = {iconResource(kIdleIconId), iconResource(kRunningIconId)};
+    // Read when first shown: start-up needs neither image.
+    images_ = {};
+    imagesSet_ = true;
     shell_->setClickHandler([this](Click click) { handleClick(click); });
     state_ = State::NoIcon;
 }
 
 QIcon TrayIcon::image(int index) const {
-    return images_[index == 1 ? 1 : 0];
+    const std::size_t slot = index == 1 ? 1 : 0;
+    if (imagesSet_ && images_[slot].isNull())
+        images_[slot] = iconResource(slot == 1 ? kRunningIconId : kIdleIconId);
+    return images_[slot];
 }
 
 void TrayIcon::addIcon(int image) {

@@ -86,8 +86,12 @@ class TrayIcon {
     void handleClick(Click click);
 
     State state() const { return state_; }
-    const std::array<QIcon, 2>& images() const { return images_; }
-    bool hasImages() const { return !images_[0].isNull(); }
+    const std::array<QIcon, 2>& images() const {
+        image(0);
+        image(1);
+        return images_;
+    }
+    bool hasImages() const { return imagesSet_; }
     QWidget* mainWindow() const { return mainWindow_; }
 
   private:
@@ -97,7 +101,8 @@ class TrayIcon {
     static void bringBack(QWidget* window);
 
     std::unique_ptr<Shell> shell_;
-    std::array<QIcon, 2> images_;
+    mutable std::array<QIcon, 2> images_;
+    bool imagesSet_ = false;
     QPointer<QWidget> mainWindow_;
     Links links_;
     State state_ = State::NotSetUp;
