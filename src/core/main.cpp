@@ -150,7 +150,16 @@ int main(int argc, char** argv) {
     // In a Wayland session XWayland keeps topmost, placement and opacity working.
     tallyclock::PlatformArguments qtArguments(argc, argv);
     previousHandler = qInstallMessageHandler(startUpMessageHandler);
+    // The window is small: X shared memory saves nothing on its paints, and
+    // it makes every paint wait for the server's answer, which with rows
+    // running woke the program twice more a second. Only for our own
+    // connection: the programs that alarms start must not inherit it.
+    const bool ownShmChoice = hasEnv("QT_XCB_NO_MITSHM");
+    if (!ownShmChoice)
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(qtArguments.argc(), qtArguments.argv());
+    if (!ownShmChoice)
+        qunsetenv("QT_XCB_NO_MITSHM");
     qInstallMessageHandler(previousHandler);
     app.setQuitOnLastWindowClosed(false);
     // Japanese, or English for a user whose desktop speaks another language;

@@ -2,7 +2,7 @@
 // The real program with its module folder empty (a package installed
 // without its modules): it starts, its sound and voice alarms fire without
 // a crash, the sound fails silently, speech runs as none, and the rows go on
-// ticking on time.
+// ticking on time; a program an alarm starts gets the program's environment.
 #include <QDBusConnection>
 #include <QDir>
 #include <QElapsedTimer>
@@ -102,7 +102,8 @@ class MissingModulesTest : public QObject {
             tea.time = 5;
             tea.alarms = {alarmAt(4, kAlarmSoundFile, sound.toStdString()),
                           alarmAt(3, 'S', "SystemAsterisk"), alarmAt(2, 'V', "お茶の時間です"),
-                          alarmAt(1, 'C', "touch " + out.toStdString() + "/at1"),
+                          // The environment a started program gets.
+                          alarmAt(1, 'C', "sh -c env>" + out.toStdString() + "/at1"),
                           alarmAt(0, 'C', "touch " + out.toStdString() + "/at0")};
             saveTimerSetting(store, tea);
             writeSettingNames(store, {"Tea"});
@@ -144,6 +145,13 @@ class MissingModulesTest : public QObject {
 
         QVERIFY(QTest::qWaitFor([&] { return fired.kinds.size() == 5; }, 2000));
         QCOMPARE(fired.kinds, (QStringList{"file", "sound", "voice", "command", "command"}));
+
+        // Settings the program makes for its own display connection stay its own.
+        QFile environment(out + QStringLiteral("/at1"));
+        QVERIFY(environment.open(QIODevice::ReadOnly));
+        const QByteArray inherited = environment.readAll();
+        QVERIFY(inherited.contains("TALLYCLOCK_MODULE_DIR="));
+        QVERIFY(!inherited.contains("QT_XCB_NO_MITSHM"));
 
         // Nothing of the back ends was loaded from anywhere else.
         QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
