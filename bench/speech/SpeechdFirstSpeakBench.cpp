@@ -5,7 +5,9 @@
 // process the way the program does (engine registered, back end made on
 // first use), so the speech-dispatcher and kanji-reading modules are loaded,
 // the service connected and its voices listed inside the measured time;
-// "Warm" speaks again on a live engine.
+// "RowStarted" is that first alarm from a row started the argument's seconds
+// before it fires, which has the back end made meanwhile; "Warm" speaks
+// again on a live engine.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -23,6 +25,7 @@
 #include <string_view>
 #include <thread>
 
+#include "RowStartedAlarm.h"
 #include "speech/AsyncSpeechBackEnd.h"
 #include "speech/SpeechBackEnds.h"
 #include "speech/SpeechEngine.h"
@@ -99,13 +102,23 @@ void stopAndWait(SpeechEngine& engine) {
         async->waitUntilIdle(std::chrono::seconds(2));
 }
 
-// The child: speaks once, tells when it fired, and stops speaking when its
-// standard input closes.
-int speakOnce() {
+// The child: speaks once, at once or from a row started `rowSeconds` before
+// the alarm, tells when it fired, and stops speaking when its standard input
+// closes.
+int speakOnce(int rowSeconds) {
     SpeechEngine engine;
     registerAsTheProgramDoes(engine);
-    const long long fired = monotonicNs();
-    engine.speak(kText);
+    long long fired = 0;
+    if (rowSeconds > 0) {
+        bench::RowStartedAlarm row(engine, rowSeconds, kText);
+        row.start();
+        row.waitForAlarm();
+        fired = monotonicNs();
+        row.fire();
+    } else {
+        fired = monotonicNs();
+        engine.speak(kText);
+    }
     std::printf("%lld\n", fired);
     std::fflush(stdout);
     char ignored;
@@ -116,7 +129,8 @@ int speakOnce() {
     return 0;
 }
 
-void BM_SpeechdFirstSpeakFreshProcess(benchmark::State& state) {
+// Each round a fresh process (speakOnce) whose first sample is timed.
+void firstSpeakInFreshProcesses(benchmark::State& state, int rowSeconds) {
     Service& s = service();
     if (!s.running) {
         state.SkipWithError("speech-dispatcher could not be started");
@@ -135,7 +149,8 @@ void BM_SpeechdFirstSpeakFreshProcess(benchmark::State& state) {
         posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
         char exe[] = "/proc/self/exe";
         char flag[] = "--speak-once";
-        char* argv[] = {exe, flag, nullptr};
+        std::string seconds = std::to_string(rowSeconds);
+        char* argv[] = {exe, flag, seconds.data(), nullptr};
         pid_t child = -1;
         const int failed = posix_spawn(&child, exe, &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
@@ -162,6 +177,10 @@ void BM_SpeechdFirstSpeakFreshProcess(benchmark::State& state) {
         state.SetIterationTime(static_cast<double>(sample - fired) / 1e9);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+}
+
+void BM_SpeechdFirstSpeakFreshProcess(benchmark::State& state) {
+    firstSpeakInFreshProcesses(state, 0);
 }
 BENCHMARK(BM_SpeechdFirstSpeakFreshProcess)
     ->UseManualTime()
@@ -199,14 +218,25 @@ void BM_SpeechdSpeakWarm(benchmark::State& state) {
     }
     engine.release();
 }
+void BM_SpeechdRowStartedFreshProcess(benchmark::State& state) {
+    firstSpeakInFreshProcesses(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_SpeechdRowStartedFreshProcess)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(11)
+    ->ReportAggregatesOnly(true);
+
 BENCHMARK(BM_SpeechdSpeakWarm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 
 }  // namespace
 }  // namespace tallyclock
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string_view(argv[1]) == "--speak-once")
-        return tallyclock::speakOnce();
+    if (argc > 2 && std::string_view(argv[1]) == "--speak-once")
+        return tallyclock::speakOnce(std::atoi(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
