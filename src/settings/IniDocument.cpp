@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "IniDocument.h"
 
+#include <utility>
+
 #include "Text.h"
 
 namespace tallyclock {
@@ -36,7 +38,7 @@ std::string singleLine(std::string_view text) {
     return line;
 }
 
-void IniDocument::Section::reindex() {
+void IniDocument::Section::reindex() const {
     keyIndex.clear();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!lines[i].key.empty())
@@ -138,7 +140,7 @@ IniDocument IniDocument::parse(std::string_view bytes) {
     return doc;
 }
 
-void IniDocument::readLines(Section& section) {
+void IniDocument::readLines(const Section& section) const {
     if (section.linesRead)
         return;
     section.linesRead = true;
@@ -242,17 +244,17 @@ void IniDocument::reindexSections() {
     }
 }
 
-IniDocument::Section* IniDocument::findSection(std::string_view name) {
+const IniDocument::Section* IniDocument::findSection(std::string_view name) const {
     auto it = sectionIndex_.find(foldCase(singleLine(name)));
     if (it == sectionIndex_.end())
         return nullptr;
-    Section& section = sections_[it->second];
+    const Section& section = sections_[it->second];
     readLines(section);
     return &section;
 }
 
-const IniDocument::Section* IniDocument::findSection(std::string_view name) const {
-    return const_cast<IniDocument*>(this)->findSection(name);
+IniDocument::Section* IniDocument::findSection(std::string_view name) {
+    return const_cast<Section*>(std::as_const(*this).findSection(name));
 }
 
 const std::string* IniDocument::find(std::string_view section, std::string_view key) const {

@@ -68,19 +68,20 @@ class IniDocument {
         bool hasHeader = false;  // false only for the lines before the first header
         Line header;             // the header line
         std::string name;
-        std::vector<Line> lines;
-        std::unordered_map<std::string, std::size_t> keyIndex;  // folded key -> first line
-        // Until the section is first used its lines are only this range of
-        // bytes_: a profile of many settings starts without reading them all.
-        bool linesRead = true;
+        // Until the section is first used (a look-up reads it, const or not)
+        // its lines are only this range of bytes_: a profile of many
+        // settings starts without reading them all.
+        mutable std::vector<Line> lines;
+        mutable std::unordered_map<std::string, std::size_t> keyIndex;  // folded key -> first line
+        mutable bool linesRead = true;
         std::size_t bodyBegin = 0;
         std::size_t bodyEnd = 0;
-        void reindex();
+        void reindex() const;
     };
 
     Section* findSection(std::string_view name);
     const Section* findSection(std::string_view name) const;
-    void readLines(Section& section);
+    void readLines(const Section& section) const;
     Line readLine(std::string_view raw, std::string_view lineBreak) const;
     void reindexSections();
     Line newLine(std::string text) const;
