@@ -9,7 +9,8 @@
 # their first expose when TALLYCLOCK_REPORT_MAPPED is set), with an empty
 # profile and with a profile of 999 names; resident memory 5 s after the
 # window; wakeups (context switches of all threads) and CPU over 30 s at rest;
-# CPU over 30 s with three rows running at the default tick (200 ms).
+# CPU over 30 s with three rows running at the default tick (200 ms), beside
+# the floor ticking as often and showing the time.
 set -euo pipefail
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -226,6 +227,12 @@ sleep 5
 observe_30s "$program_pid"
 running_wakeups=$wakeups_per_s running_cpu=$cpu_percent
 stop_program
+# The floor ticking as the rows do, its label showing the time of day.
+TALLYCLOCK_FLOOR_TICK_MS=200 launch "$work/floor"
+sleep 5
+observe_30s "$program_pid"
+floor_running_wakeups=$wakeups_per_s floor_running_cpu=$cpu_percent
+stop_program
 
 kib_mib() { awk -v k="$1" 'BEGIN {printf "%.1f MiB", k / 1024}'; }
 printf '%-44s %14s %14s %8s\n' "measure ($runs runs, medians)" "tallyclock" "floor" "ratio"
@@ -237,6 +244,8 @@ printf '%-44s %14s %14s %8s\n' "resident memory 5 s after the window" "$(kib_mib
     "$(kib_mib "$floor_rss")" "+$(kib_mib $((ours_rss - floor_rss)))"
 printf '%-44s %14s %14s\n' "wakeups per second at rest (30 s)" "$rest_wakeups" "$floor_wakeups"
 printf '%-44s %14s %14s\n' "CPU at rest (30 s), % of one core" "$rest_cpu" "$floor_cpu"
-printf '%-44s %14s\n' "wakeups per second, three rows running" "$running_wakeups"
-printf '%-44s %14s\n' "CPU with three rows running, % of one core" "$running_cpu"
+printf '%-44s %14s %14s\n' "wakeups per second, three rows running" "$running_wakeups" \
+    "$floor_running_wakeups"
+printf '%-44s %14s %14s %8s\n' "CPU with three rows running, % of one core" "$running_cpu" \
+    "$floor_running_cpu" "$(ratio "$running_cpu" "$floor_running_cpu")x"
 printf 'threads that woke at rest (name:switches): %s\n' "${rest_woke:-none}"
