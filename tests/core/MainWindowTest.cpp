@@ -428,7 +428,8 @@ class MainWindowTest : public QObject {
 
     // A row that starts with a voice alarm, by the keyboard or auto-started
     // before the speech engine is loaded, has the engine get ready before the
-    // alarm fires; rows without one, and the sound switched off, leave it be.
+    // alarm fires, and again when the speech dialog reloads it; rows without
+    // one, and the sound switched off, leave it be.
     void voiceRowPreparesSpeech_data() {
         QTest::addColumn<bool>("autoStart");
         QTest::newRow("Ctrl+S") << false;
@@ -482,6 +483,17 @@ class MainWindowTest : public QObject {
         program.clock.advance(300);
         frame.tick();
         QCOMPARE(log.spoken, std::vector<std::string>{"お茶です"});
+
+        // The speech dialog leaves the engine it loads for the running row ready.
+        // It asks the engines first, with the event loop running.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->done(0);
+        });
+        closer.start(10);
+        frame.dispatchCommand(command::kSpeech);
+        QCOMPARE(log.prepared, 2);
     }
 
     // 211 and 212 switch for the run: both menus' check marks follow, the
