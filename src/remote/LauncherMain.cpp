@@ -32,10 +32,33 @@ std::string windowProgramPath() {
     return TALLYCLOCK_WINDOW_PROGRAM;
 }
 
+// Becomes the window program, with this command line and the profile.
+int startWindowProgram(int argc, char** argv, const std::string& profile) {
+    const std::string program = windowProgramPath();
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; ++i)
+        words.emplace_back(argv[i]);
+    words.emplace_back("--profile");
+    words.push_back(profile);
+    std::vector<char*> execArguments;
+    execArguments.push_back(argv[0]);
+    for (std::string& word : words)
+        execArguments.push_back(word.data());
+    execArguments.push_back(nullptr);
+    ::execv(program.c_str(), execArguments.data());
+    std::perror(("tallyclock: " + program).c_str());
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace tallyclock;
+    // A plain start (the desktop's launcher) has nothing to answer here: the
+    // window program asks a running instance to show itself as this command
+    // would, so it starts at once, without Qt and the bus started twice.
+    if (argc <= 1)
+        return startWindowProgram(argc, argv, defaultProfilePath());
     std::string profile;
     {
         // The application object comes first: the help, the errors and the
@@ -72,18 +95,5 @@ int main(int argc, char** argv) {
 
     // No instance: the window program starts on the same profile and applies
     // the verbs itself.
-    const std::string program = windowProgramPath();
-    std::vector<std::string> words;
-    for (int i = 1; i < argc; ++i)
-        words.emplace_back(argv[i]);
-    words.emplace_back("--profile");
-    words.push_back(profile);
-    std::vector<char*> execArguments;
-    execArguments.push_back(argv[0]);
-    for (std::string& word : words)
-        execArguments.push_back(word.data());
-    execArguments.push_back(nullptr);
-    ::execv(program.c_str(), execArguments.data());
-    std::perror(("tallyclock: " + program).c_str());
-    return 1;
+    return startWindowProgram(argc, argv, profile);
 }

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -82,6 +84,39 @@ class EndToEndTest : public QObject {
         QCOMPARE(store.rawRead("Default", "Select0", "", 300), std::string("Egg"));
         QCOMPARE(store.rawRead("Default", "Select1", "", 300), std::string("---"));
         QCOMPARE(store.rawRead("Default", "Select2", "", 300), std::string("---"));
+    }
+
+    // A second plain start (the desktop's launcher again) hands over to the
+    // running instance and ends, leaving that one running.
+    void secondPlainStartHandsOver() {
+        PrivateBus bus;
+        InstalledProgram installed;
+        QProcess first;
+        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        first.start(installed.binary, {});
+        QVERIFY(first.waitForStarted(5000));
+        QDBusConnectionInterface* names = QDBusConnection::sessionBus().interface();
+        QVERIFY(names != nullptr);
+        QVERIFY(QTest::qWaitFor(
+            [names] {
+                for (const QString& name : names->registeredServiceNames().value())
+                    if (name.startsWith(QStringLiteral("io.github.tallyclock")))
+                        return true;
+                return false;
+            },
+            10000));
+
+        QProcess second;
+        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        second.start(installed.binary, {});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        first.terminate();
+        QVERIFY(first.waitForFinished(5000));
+        QCOMPARE(first.exitCode(), 0);
     }
 
     // Without a display the program says so and fails instead of aborting.
