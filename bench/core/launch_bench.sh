@@ -118,12 +118,12 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; 
 # Median launch to mapped window of the program and the floor, taken in
 # turns so that both see the same machine.
 measure_launch() {
-    local ours=() floors=()
+    local program=${1:-$work/tallyclock} ours=() floors=()
     # One launch each first, so that every measured one finds its files cached.
-    launch "$work/tallyclock"; stop_program
+    launch "$program"; stop_program
     launch "$work/floor"; stop_program
     for _ in $(seq "$runs"); do
-        launch "$work/tallyclock"; stop_program
+        launch "$program"; stop_program
         ours+=("$launched_us")
         launch "$work/floor"; stop_program
         floors+=("$launched_us")
@@ -179,6 +179,11 @@ printf '[Default]\n' >"$profile"
 measure_launch
 empty_ours=$launch_ours
 empty_floor=$launch_floor
+# The window program started directly: the command's own start-up (its Qt
+# libraries are loaded before it hands over) is the difference.
+measure_launch "$work/tallyclock-gui"
+window_ours=$launch_ours
+window_floor=$launch_floor
 
 # 2. Launch with 999 names.
 {
@@ -238,6 +243,8 @@ kib_mib() { awk -v k="$1" 'BEGIN {printf "%.1f MiB", k / 1024}'; }
 printf '%-44s %14s %14s %8s\n' "measure ($runs runs, medians)" "tallyclock" "floor" "ratio"
 printf '%-44s %14s %14s %8s\n' "launch to mapped window" "$(ms "$empty_ours")" \
     "$(ms "$empty_floor")" "$(ratio "$empty_ours" "$empty_floor")x"
+printf '%-44s %14s %14s %8s\n' "  the window program started directly" "$(ms "$window_ours")" \
+    "$(ms "$window_floor")" "$(ratio "$window_ours" "$window_floor")x"
 printf '%-44s %14s %14s %8s\n' "launch to mapped window, 999 names" "$(ms "$names_ours")" \
     "$(ms "$names_floor")" "$(ratio "$names_ours" "$names_floor")x"
 printf '%-44s %14s %14s %8s\n' "resident memory 5 s after the window" "$(kib_mib "$ours_rss")" \
