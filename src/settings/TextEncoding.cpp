@@ -43,7 +43,7 @@ struct LineCodec::Converters {
 };
 
 TextEncoding detectProfileEncoding(std::string_view bytes) {
-    TextConverter fromCp932("UTF-8", "CP932");
+    std::optional<TextConverter> fromCp932;  // only for a line that is not UTF-8
     std::size_t utf8Lines = 0;
     std::size_t cp932Lines = 0;
     for (std::size_t pos = 0; pos < bytes.size();) {
@@ -56,25 +56,32 @@ TextEncoding detectProfileEncoding(std::string_view bytes) {
             // bytes a character. Only such lines are evidence.
             if (hasLongSequence(line))
                 ++utf8Lines;
-        } else if (fromCp932.convert(line, OnInvalid::Fail)) {
-            ++cp932Lines;
+        } else {
+            if (!fromCp932)
+                fromCp932.emplace("UTF-8", "CP932");
+            if (fromCp932->convert(line, OnInvalid::Fail))
+                ++cp932Lines;
         }
     }
     return cp932Lines > utf8Lines ? TextEncoding::Cp932 : TextEncoding::Utf8;
 }
 
-LineCodec::LineCodec(TextEncoding encoding)
-    : encoding_(encoding), converters_(std::make_unique<Converters>()) {}
+LineCodec::LineCodec(TextEncoding encoding) : encoding_(encoding) {}
 
 LineCodec::~LineCodec() = default;
+
+const LineCodec::Converters& LineCodec::converters() const {
+    std::call_once(opened_, [this] { converters_ = std::make_unique<Converters>(); });
+    return *converters_;
+}
 
 std::optional<std::string> LineCodec::decode(std::string_view raw) const {
     if (isAscii(raw))
         return std::nullopt;
-    const TextConverter& fromCp932 = converters_->fromCp932;
+    if (encoding_ == TextEncoding::Utf8 && isValidUtf8(raw))
+        return std::nullopt;
+    const TextConverter& fromCp932 = converters().fromCp932;
     if (encoding_ == TextEncoding::Utf8) {
-        if (isValidUtf8(raw))
-            return std::nullopt;
         // A Shift-JIS line, or stray bytes that stay as they are.
         return fromCp932.convert(raw, OnInvalid::Fail);
     }
@@ -88,7 +95,7 @@ std::optional<std::string> LineCodec::decode(std::string_view raw) const {
 std::optional<std::string> LineCodec::encode(std::string_view text) const {
     if (encoding_ == TextEncoding::Utf8 || isAscii(text))
         return std::string(text);
-    const TextConverter& toCp932 = converters_->toCp932;
+    const TextConverter& toCp932 = converters().toCp932;
     if (auto bytes = toCp932.convert(text, OnInvalid::Fail))
         return bytes;
     if (firstUnencodable(text))
@@ -103,7 +110,7 @@ std::optional<char32_t> LineCodec::firstUnencodable(std::string_view text) const
     for (std::size_t pos = 0; pos < text.size();) {
         Utf8Char c = decodeUtf8(text, pos);
         if (c.valid && c.codePoint >= 0x80 &&
-            !converters_->toCp932.convert(text.substr(pos, c.length), OnInvalid::Fail))
+            !converters().toCp932.convert(text.substr(pos, c.length), OnInvalid::Fail))
             return c.codePoint;
         pos += c.length;
     }

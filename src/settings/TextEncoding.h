@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,8 +50,13 @@ class LineCodec {
 
   private:
     struct Converters;
+    // Opened when a line first needs them: a profile of ASCII and UTF-8
+    // lines never loads the Shift-JIS tables.
+    const Converters& converters() const;
+
     TextEncoding encoding_;
-    std::unique_ptr<Converters> converters_;
+    mutable std::once_flag opened_;
+    mutable std::unique_ptr<Converters> converters_;
 };
 
 // The refusal shown where the user enters a text that the profile's encoding
