@@ -48,6 +48,7 @@ MainFrame::MainFrame(const CoreServices& services)
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint),
       services_(services),
+      schedule_(services_.clock),
       ticker_(services_.clock, services_.rows) {
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QString::fromUtf8(kAppName));
@@ -75,7 +76,8 @@ MainFrame::MainFrame(const CoreServices& services)
     reapplyAppearance();
 
     tickTimer_.setTimerType(Qt::PreciseTimer);
-    tickTimer_.setInterval(options::kTickInterval.read(services_.store));
+    tickTimer_.setSingleShot(true);
+    schedule_.begin(options::kTickInterval.read(services_.store));
     connect(&tickTimer_, &QTimer::timeout, this, &MainFrame::tick);
     installShortcuts(this);
     moveToStoredPosition();
@@ -178,11 +180,15 @@ void MainFrame::appendStartupItems(bool resident) {
 }
 
 void MainFrame::startTicking() {
-    tickTimer_.setInterval(options::kTickInterval.read(services_.store));
+    schedule_.begin(options::kTickInterval.read(services_.store));
     if (tickTimer_.isActive())
-        tickTimer_.start();  // re-armed with the new interval
+        armTick(schedule_.intervalMs());  // re-armed with the new interval
     else
         followRowStates();
+}
+
+void MainFrame::armTick(std::int64_t ms) {
+    tickTimer_.start(static_cast<int>(ms));
 }
 
 void MainFrame::followRowStates() {
@@ -192,8 +198,13 @@ void MainFrame::followRowStates() {
     if (ticking && !tickTimer_.isActive()) {
         // The last tick may lie hours back; that pause is rest, not a gap.
         ticker_.resumeAfterRest();
-        tickTimer_.start();
-    } else if (!ticking && tickTimer_.isActive()) {
+        schedule_.begin(schedule_.intervalMs());
+        armTick(schedule_.intervalMs());
+    } else if (ticking) {
+        // A row that began to run shows on the next tick, as it would have
+        // had the timer woken for every one.
+        armTick(schedule_.msToNextGridPoint());
+    } else if (tickTimer_.isActive()) {
         // Only running rows change on a tick; stopped and paused ones keep
         // their text and colours.
         tickTimer_.stop();
@@ -204,6 +215,8 @@ GapKind MainFrame::tick() {
     const GapKind gap = ticker_.tick(services_.options.lateSeconds);
     for (int i = 0; i < command::kRowCount; ++i)
         panel_->setDisplayColours(i, services_.rows[static_cast<std::size_t>(i)]->overtime());
+    if (!shutDown_ && anyRowTicking())
+        armTick(schedule_.msToNextTick(ticker_.lastInstant()));
     emit rowsUpdated();
     return gap;
 }

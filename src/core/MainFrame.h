@@ -12,6 +12,7 @@
 #include "core/CommandRegistry.h"
 #include "core/Menus.h"
 #include "engine/RowView.h"
+#include "engine/TickSchedule.h"
 #include "engine/TimerRow.h"
 
 class QMenu;
@@ -69,9 +70,10 @@ class MainFrame : public QMainWindow, public RowView {
     void appendStartupItems(bool resident);
 
     // Arms the tick timer with the stored Int (100..600000 ms). It runs only
-    // while a row runs: at rest the program does not wake at all.
+    // while a row runs: at rest the program does not wake at all. While rows
+    // run it wakes only for the ticks that can see a new second.
     void startTicking();
-    int tickIntervalMs() const { return tickTimer_.interval(); }
+    int tickIntervalMs() const { return static_cast<int>(schedule_.intervalMs()); }
     bool isTicking() const { return tickTimer_.isActive(); }
     // Milliseconds to the next tick while ticking, -1 at rest.
     int msToNextTick() const { return tickTimer_.remainingTime(); }
@@ -152,6 +154,7 @@ class MainFrame : public QMainWindow, public RowView {
     void moveToStoredPosition();
     // Starts the tick when a row began to run, stops it when none runs.
     void followRowStates();
+    void armTick(std::int64_t ms);
 
     CoreServices services_;
     MenuSet mainMenu_;
@@ -159,6 +162,7 @@ class MainFrame : public QMainWindow, public RowView {
     QMenu* trayRoot_ = nullptr;
     TimerPanel* panel_ = nullptr;
     QTimer tickTimer_;
+    TickSchedule schedule_;
     RowTicker ticker_;
     std::unique_ptr<CompactWindow> compact_;
     CommandRegistry commands_;

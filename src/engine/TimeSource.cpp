@@ -21,6 +21,10 @@ Instant SystemTimeSource::now() const {
     return static_cast<Instant>(std::time(nullptr));
 }
 
+std::int64_t SystemTimeSource::wallMillis() const {
+    return millisOf(CLOCK_REALTIME);
+}
+
 std::int64_t SystemTimeSource::monotonicMillis() const {
     return millisOf(CLOCK_MONOTONIC);
 }

@@ -16,6 +16,8 @@ class TimeSource {
   public:
     virtual ~TimeSource() = default;
     virtual Instant now() const = 0;
+    // The wall clock in milliseconds: where in its second now() is.
+    virtual std::int64_t wallMillis() const = 0;
     virtual std::int64_t monotonicMillis() const = 0;
     virtual std::int64_t boottimeMillis() const = 0;
 };
@@ -23,6 +25,7 @@ class TimeSource {
 class SystemTimeSource final : public TimeSource {
   public:
     Instant now() const override;
+    std::int64_t wallMillis() const override;
     std::int64_t monotonicMillis() const override;
     std::int64_t boottimeMillis() const override;
 };
@@ -38,9 +41,9 @@ class FakeTimeSource final : public TimeSource {
     Instant now() const override {
         return millis_ >= 0 ? millis_ / 1000 : -((-millis_ + 999) / 1000);
     }
+    std::int64_t wallMillis() const override { return millis_; }
     std::int64_t monotonicMillis() const override { return monotonic_; }
     std::int64_t boottimeMillis() const override { return boottime_; }
-    std::int64_t nowMillis() const { return millis_; }
     void set(Instant seconds) { millis_ = seconds * 1000; }
     void setMillis(std::int64_t millis) { millis_ = millis; }
     void advance(std::int64_t seconds) { advanceMillis(seconds * 1000); }

@@ -506,6 +506,7 @@ GapKind RowTicker::tick(std::int64_t lateLimit) {
     const GapKind kind = gaps_.observe(clock_);
     const TickGap gap{kind, lateLimit};
     const Instant now = clock_.now();
+    last_ = now;
     for (TimerRow* row : rows_)
         row->tick(now, gap);
     return kind;

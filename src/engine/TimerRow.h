@@ -139,11 +139,14 @@ class RowTicker {
     GapKind tick(std::int64_t lateLimit);
     // The ticks stopped while no row ran: the next one is not after a gap.
     void resumeAfterRest() { gaps_.reset(); }
+    // The instant the last tick gave the rows.
+    Instant lastInstant() const { return last_; }
 
   private:
     const TimeSource& clock_;
     std::span<TimerRow* const> rows_;
     GapDetector gaps_;
+    Instant last_ = 0;
 };
 
 }  // namespace tallyclock

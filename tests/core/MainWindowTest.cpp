@@ -426,6 +426,29 @@ class MainWindowTest : public QObject {
         QCOMPARE(frame.panel()->display(0)->text(), u8(" 00：05：00 "));
     }
 
+
+    // While rows run, the timer sleeps over the ticks that would see the
+    // same second, and a row started in between is shown on the next tick.
+    void runningRowsSleepUntilTheNextSecond() {
+        Profile profile;
+        profile.addSetting("Egg", Remaining, 0, 300);
+        profile.addSetting("Tea", Elapsed, 0, 0);
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        choose(frame, 0, QStringLiteral("Egg"));
+        choose(frame, 1, QStringLiteral("Tea"));
+        frame.dispatchCommand(312);
+        program.clock.advanceMillis(200);
+        frame.tick();
+        QVERIFY(frame.msToNextTick() > 3 * frame.tickIntervalMs());
+        QVERIFY(frame.msToNextTick() <= 1000);
+
+        frame.dispatchCommand(313);
+        QCOMPARE(program.row(1).state(), RowState::RunningPausable);
+        QVERIFY(frame.msToNextTick() <= frame.tickIntervalMs());
+        QCOMPARE(frame.tick(), GapKind::None);
+        QCOMPARE(frame.panel()->display(1)->text(), u8(" 00：00：00 "));
+    }
     // A row that starts with a voice alarm, by the keyboard or auto-started
     // before the speech engine is loaded, has the engine get ready before the
     // alarm fires, and again when the speech dialog reloads it; rows without

@@ -63,7 +63,7 @@ class GapRig {
                 clock.suspend(seconds);
                 break;
             case Jump::SetClock:
-                clock.setMillis(clock.nowMillis() + seconds * 1000);
+                clock.setMillis(clock.wallMillis() + seconds * 1000);
                 break;
             case Jump::LateTick:
                 clock.advance(seconds);

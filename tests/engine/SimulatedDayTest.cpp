@@ -38,7 +38,7 @@ class Rig {
     // after every tick.
     void runUntil(std::int64_t endMillis, std::int64_t stepMillis = 200,
                   const std::function<void()>& each = {}) {
-        while (clock.nowMillis() < endMillis) {
+        while (clock.wallMillis() < endMillis) {
             clock.advanceMillis(stepMillis);
             tick();
             if (each)
