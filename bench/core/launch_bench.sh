@@ -5,9 +5,9 @@
 # Widgets program (bench/core/MinimalQtWindow.cpp) measured in the same run
 # by the same steps: every figure is also given as a ratio to that floor.
 #   bench/core/launch_bench.sh [build dir] [runs]
-# Figures: median launch to mapped window (the programs print the time of
-# their first expose when TALLYCLOCK_REPORT_MAPPED is set), with an empty
-# profile and with a profile of 999 names; resident memory 5 s after the
+# Figures: median (and fastest) launch to mapped window (the programs print
+# the time of their first expose when TALLYCLOCK_REPORT_MAPPED is set), with
+# an empty profile and with a profile of 999 names; resident memory 5 s after the
 # window; wakeups (context switches of all threads) and CPU over 30 s at rest;
 # CPU over 30 s with three rows running at the default tick (200 ms), beside
 # the floor ticking as often and showing the time.
@@ -29,8 +29,10 @@ work=$(mktemp -d)
 xvfb_pid=
 bus_pid=
 program_pid=
+reader_pid=
 cleanup() {
-    [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
+    [[ -n $program_pid ]] && kill -- "-$program_pid" 2>/dev/null || true
+    [[ -n $reader_pid ]] && kill "$reader_pid" 2>/dev/null || true
     [[ -n $bus_pid ]] && kill "$bus_pid" 2>/dev/null || true
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
@@ -38,8 +40,10 @@ cleanup() {
 trap cleanup EXIT
 
 # The server picks a free display and tells its number: never another
-# server's display.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+# server's display. Without -noreset the server starts over each time its
+# last client leaves (the keymap compiled again by xkbcomp, GL loaded again):
+# 20-35 ms of the server's CPU that fell on whichever program came next.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 200); do
     [[ -s $work/display ]] && break
@@ -87,30 +91,55 @@ profile=$work/tallyclock.ini
 
 now_ns() { date +%s%N; }
 
+# The programs' standard error comes through a pipe: the script waits in a
+# read for the window instead of polling with new processes while the
+# program starts.
+mkfifo "$work/err.pipe"
+
+# Stops the program and waits until it and everything it started (its
+# process group) are gone, so that nothing of it runs into the next launch.
 stop_program() {
     kill -TERM "$program_pid" 2>/dev/null || true
     wait "$program_pid" 2>/dev/null || true
+    for _ in $(seq 400); do
+        kill -0 -- "-$program_pid" 2>/dev/null || break
+        sleep 0.005
+    done
+    if [[ -n $reader_pid ]]; then
+        kill "$reader_pid" 2>/dev/null || true
+        wait "$reader_pid" 2>/dev/null || true
+    fi
+    exec 5<&-
     program_pid=
+    reader_pid=
 }
 
 # Starts a program and waits for its window; sets launched_us to the
 # microseconds from launch to the first expose. Not run in a subshell: the
-# program must stay this shell's child.
+# program must stay this shell's child. Each program leads a process group
+# of its own.
 launch() {
     : >"$work/err"
-    local start mapped=
+    local start line mapped=
     start=$(now_ns)
-    TALLYCLOCK_REPORT_MAPPED=1 "$1" >/dev/null 2>"$work/err" &
+    TALLYCLOCK_REPORT_MAPPED=1 setsid "$1" >/dev/null 2>"$work/err.pipe" &
     program_pid=$!
-    for _ in $(seq 1000); do
-        mapped=$(sed -n 's/^tallyclock-mapped \([0-9]*\)\.\([0-9]*\)$/\1\2/p' "$work/err")
-        [[ -n $mapped ]] && break
-        sleep 0.005
+    exec 5<"$work/err.pipe"
+    while IFS= read -r -t 10 -u 5 line; do
+        if [[ $line =~ ^tallyclock-mapped\ ([0-9]+)\.([0-9]+)$ ]]; then
+            mapped=${BASH_REMATCH[1]}${BASH_REMATCH[2]}
+            break
+        fi
+        printf '%s\n' "$line" >>"$work/err"
     done
-    [[ -n $mapped ]] || { echo "$1: the window was never mapped" >&2; exit 1; }
-    launched_us=$(( (mapped - start) / 1000 ))
+    [[ -n $mapped ]] || { echo "$1: the window was never mapped" >&2; cat "$work/err" >&2; exit 1; }
+    # The rest of its output is kept, so that the program never blocks on it.
+    cat <&5 >>"$work/err" &
+    reader_pid=$!
+    launched_us=$(( (10#$mapped - start) / 1000 ))
 }
 
+fastest() { printf '%s\n' "$@" | sort -n | head -n1; }
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 ms() { printf '%d.%01d ms' $(($1 / 1000)) $((($1 % 1000) / 100)); }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
@@ -130,6 +159,8 @@ measure_launch() {
     done
     launch_ours=$(median "${ours[@]}")
     launch_floor=$(median "${floors[@]}")
+    fastest_ours=$(fastest "${ours[@]}")
+    fastest_floor=$(fastest "${floors[@]}")
 }
 
 # Voluntary and involuntary switches of every thread, that is its wakeups.
@@ -177,13 +208,13 @@ rss_after_5s() {
 # 1. Launch with an empty profile.
 printf '[Default]\n' >"$profile"
 measure_launch
-empty_ours=$launch_ours
-empty_floor=$launch_floor
+empty_ours=$launch_ours empty_fastest_ours=$fastest_ours
+empty_floor=$launch_floor empty_fastest_floor=$fastest_floor
 # The window program started directly: the command's own start-up (its Qt
 # libraries are loaded before it hands over) is the difference.
 measure_launch "$work/tallyclock-gui"
-window_ours=$launch_ours
-window_floor=$launch_floor
+window_ours=$launch_ours window_fastest_ours=$fastest_ours
+window_floor=$launch_floor window_fastest_floor=$fastest_floor
 
 # 2. Launch with 999 names.
 {
@@ -192,8 +223,8 @@ window_floor=$launch_floor
     for i in $(seq 0 998); do printf '[Setting %03d]\nType=2\nTime=600\n' "$i"; done
 } >"$profile"
 measure_launch
-names_ours=$launch_ours
-names_floor=$launch_floor
+names_ours=$launch_ours names_fastest_ours=$fastest_ours
+names_floor=$launch_floor names_fastest_floor=$fastest_floor
 
 # 3. Memory 5 s after the window, and 30 s at rest.
 printf '[Default]\n' >"$profile"
@@ -243,10 +274,16 @@ kib_mib() { awk -v k="$1" 'BEGIN {printf "%.1f MiB", k / 1024}'; }
 printf '%-44s %14s %14s %8s\n' "measure ($runs runs, medians)" "tallyclock" "floor" "ratio"
 printf '%-44s %14s %14s %8s\n' "launch to mapped window" "$(ms "$empty_ours")" \
     "$(ms "$empty_floor")" "$(ratio "$empty_ours" "$empty_floor")x"
+printf '%-44s %14s %14s %8s\n' "    fastest run" "$(ms "$empty_fastest_ours")" \
+    "$(ms "$empty_fastest_floor")" "$(ratio "$empty_fastest_ours" "$empty_fastest_floor")x"
 printf '%-44s %14s %14s %8s\n' "  the window program started directly" "$(ms "$window_ours")" \
     "$(ms "$window_floor")" "$(ratio "$window_ours" "$window_floor")x"
+printf '%-44s %14s %14s %8s\n' "    fastest run" "$(ms "$window_fastest_ours")" \
+    "$(ms "$window_fastest_floor")" "$(ratio "$window_fastest_ours" "$window_fastest_floor")x"
 printf '%-44s %14s %14s %8s\n' "launch to mapped window, 999 names" "$(ms "$names_ours")" \
     "$(ms "$names_floor")" "$(ratio "$names_ours" "$names_floor")x"
+printf '%-44s %14s %14s %8s\n' "    fastest run" "$(ms "$names_fastest_ours")" \
+    "$(ms "$names_fastest_floor")" "$(ratio "$names_fastest_ours" "$names_fastest_floor")x"
 printf '%-44s %14s %14s %8s\n' "resident memory 5 s after the window" "$(kib_mib "$ours_rss")" \
     "$(kib_mib "$floor_rss")" "+$(kib_mib $((ours_rss - floor_rss)))"
 printf '%-44s %14s %14s\n' "wakeups per second at rest (30 s)" "$rest_wakeups" "$floor_wakeups"
