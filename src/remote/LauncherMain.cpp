@@ -1,20 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The command "tallyclock": answers the command line and talks to a running
-// instance with nothing but QtCore and QtDBus (status bars call it every
-// second), and starts the window program only when there is none.
+// The command "tallyclock": a plain start becomes the window program at once,
+// without Qt; any other command line is answered by the command's module
+// (remote/CommandModule.h), which talks to a running instance with nothing
+// but QtCore and QtDBus, and the window program starts only when there is none.
 #include <unistd.h>
 
-#include <QCoreApplication>
-#include <QDBusConnection>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "desktop/Translations.h"
-#include "remote/CommandLine.h"
-#include "remote/InstanceName.h"
-#include "remote/RemoteClient.h"
+#include "platform/ModuleLoader.h"
+#include "remote/CommandModule.h"
 #include "settings/ProfileLocation.h"
 
 namespace {
@@ -59,40 +56,16 @@ int main(int argc, char** argv) {
     // would, so it starts at once, without Qt and the bus started twice.
     if (argc <= 1)
         return startWindowProgram(argc, argv, defaultProfilePath());
-    std::string profile;
-    {
-        // The application object comes first: the help, the errors and the
-        // answers are translated through it.
-        QCoreApplication app(argc, argv);
-        installTranslationsFromEnvironment();
-        QStringList arguments;
-        for (int i = 0; i < argc; ++i)
-            arguments << QString::fromLocal8Bit(argv[i]);
-        const CommandLine commandLine = parseCommandLine(arguments);
-        if (const int code = remote::answerWithoutInstance(commandLine); code >= 0)
-            return code;
-
-        profile = commandLine.profile.isEmpty() ? defaultProfilePath()
-                                                : commandLine.profile.toStdString();
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        if (bus.isConnected()) {
-            remote::RemoteClient client(bus, remote::instanceBusName(profile));
-            const auto outcome =
-                commandLine.forInstance() ? client.run(commandLine) : client.activate();
-            if (outcome != remote::RemoteClient::Outcome::NotRunning)
-                remote::finishClient(outcome == remote::RemoteClient::Outcome::Done ? 0 : 1);
-            if (!commandLine.mayStartProgram()) {
-                std::fprintf(stderr, "tallyclock: %s\n",
-                             remote::notRunningMessage().toUtf8().constData());
-                remote::finishClient(1);
-            }
-        } else if (commandLine.forInstance()) {
-            std::fprintf(stderr, "tallyclock: %s\n",
-                         remote::noSessionBusMessage().toUtf8().constData());
-            remote::finishClient(1);
-        }
+    const auto* module = openModuleTable<TallyclockCommandModule>(
+        remote::kCommandModuleFile, remote::kCommandModuleEntry, remote::kCommandModuleVersion);
+    if (module == nullptr) {
+        std::fprintf(stderr, "tallyclock: %s/%s を読み込めません。\n", moduleFolder().c_str(),
+                     remote::kCommandModuleFile);
+        return 1;
     }
-
+    const char* profile = nullptr;
+    if (const int code = module->run(argc, argv, &profile); code >= 0 || profile == nullptr)
+        return code >= 0 ? code : 1;
     // No instance: the window program starts on the same profile and applies
     // the verbs itself.
     return startWindowProgram(argc, argv, profile);

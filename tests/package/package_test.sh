@@ -52,6 +52,11 @@ done
   || fail "the sound module is not in the package"
 [ -n "$(find "$root/usr/lib" -path '*/tallyclock/tallyclock-espeak.so' 2>/dev/null)" ] \
   || fail "the espeak-ng module is not in the package"
+[ -n "$(find "$root/usr/lib" -path '*/tallyclock/tallyclock-command.so' 2>/dev/null)" ] \
+  || fail "the command's module is not in the package"
+# The unpacked command answers from the module beside its libraries.
+[[ "$(env -u TALLYCLOCK_MODULE_DIR "$root/usr/bin/$program" --version 2>&1)" == Tallyclock* ]] \
+  || fail "the unpacked command does not answer --version"
 outside=$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 
