@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QPixmapCache>
 #include <QTimer>
+#include <functional>
+#include <utility>
 
 #include "core/MainFrame.h"
 #include "core/OptionOperations.h"
@@ -23,12 +25,14 @@ namespace tallyclock {
 
 namespace {
 
-// Runs an action once, just after the window's first expose has been painted.
+// Runs an action once, just after the window's first expose has been painted,
+// or after a while if no paint comes (a window mapped out of sight).
 class FirstExposeWatcher : public QObject {
   public:
     FirstExposeWatcher(QWidget* window, std::function<void()> action)
         : QObject(window), action_(std::move(action)) {
         window->installEventFilter(this);
+        QTimer::singleShot(kLatestMs, this, [this] { runOnce(); });
     }
 
   protected:
@@ -36,16 +40,20 @@ class FirstExposeWatcher : public QObject {
         if (event->type() == QEvent::Paint || event->type() == QEvent::Expose ||
             event->type() == QEvent::UpdateRequest) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                auto action = std::move(action_);
-                action();
-                deleteLater();
-            });
+            QTimer::singleShot(0, this, [this] { runOnce(); });
         }
         return false;
     }
 
   private:
+    static constexpr int kLatestMs = 2000;
+    void runOnce() {
+        if (!action_)
+            return;
+        const std::function<void()> action = std::exchange(action_, nullptr);
+        action();
+        deleteLater();
+    }
     std::function<void()> action_;
 };
 
@@ -130,25 +138,25 @@ bool Application::initialise() {
     applySoundSwitch(*options_, frame, false);
     applyNotifySwitch(*options_, frame, false);
     if (config_.notifications) {
+        // The service is reached once the window is up, or by the first notice.
         notifications_ = std::make_unique<DesktopNotifications>(QDBusConnection::sessionBus());
         auto* notices = new AlarmNotices(frame, *notifications_);
         for (auto& alarms : rowAlarms_)
             alarms->setNotices(notices);
-    }
-    if (config_.watchSleep) {
-        // Woken up: the display and the report of what the sleep passed at
-        // once, not a tick interval later.
-        auto* sleep = new SleepWatcher(QDBusConnection::systemBus(), &frame);
-        QObject::connect(sleep, &SleepWatcher::resumed, &frame, &MainFrame::tick);
     }
 
     const bool resident = options::kResident.read(*store_);
     frame.appendStartupItems(resident);
     if (resident) {
         tray_->hideIntoTray(&frame);
+        startDesktopServices();
     } else {
-        if (config_.deferSpeech)
-            new FirstExposeWatcher(&frame, [this] { loadSpeechLate(); });
+        // The first frame needs neither the buses' listeners nor speech.
+        new FirstExposeWatcher(&frame, [this] {
+            startDesktopServices();
+            if (config_.deferSpeech)
+                loadSpeechLate();
+        });
         frame.show();
     }
     layered_->setAlpha(&frame, 0, options_->activeAlpha, LayeredWindowSupport::kAlphaFlag);
@@ -165,6 +173,23 @@ bool Application::initialise() {
     frame.startTicking();
     restoreSelection(*store_, frame);
     return true;
+}
+
+void Application::startDesktopServices() {
+    if (desktopServicesStarted_ || !frame_ || frame_->isShutDown())
+        return;
+    desktopServicesStarted_ = true;
+    if (notifications_)
+        notifications_->start();
+    if (config_.watchSleep) {
+        // Woken up: the display and the report of what the sleep passed at
+        // once, not a tick interval later.
+        auto* sleep = new SleepWatcher(QDBusConnection::systemBus(), frame_.get());
+        QObject::connect(sleep, &SleepWatcher::resumed, frame_.get(), &MainFrame::tick);
+        // A wake-up before the watcher listened went unheard: catch up on it.
+        if (frame_->anyRowTicking())
+            frame_->tick();
+    }
 }
 
 void Application::loadSpeechLate() {

@@ -87,6 +87,9 @@ class Application {
     DesktopAlarmOutputs& outputs() { return *outputs_; }
     TimerRow& row(int index) { return *rows_[static_cast<std::size_t>(index)]; }
     bool speechLoaded() const { return speechLoaded_; }
+    // The notifications' listeners and the sleep watcher, set up once the
+    // window has been painted (at once when the program starts resident).
+    bool desktopServicesStarted() const { return desktopServicesStarted_; }
     // Told of every alarm a row fires, after it has been carried out.
     void addAlarmObserver(const RowAlarms::Observer& observer) {
         for (auto& rowAlarms : rowAlarms_)
@@ -94,6 +97,7 @@ class Application {
     }
 
   private:
+    void startDesktopServices();
     void loadSpeechLate();
     void loadSpeech();
 
@@ -115,6 +119,7 @@ class Application {
     std::array<std::unique_ptr<TimerRow>, 3> rows_;
     std::unique_ptr<MainFrame> frame_;
     bool speechLoaded_ = false;
+    bool desktopServicesStarted_ = false;
 };
 
 }  // namespace tallyclock

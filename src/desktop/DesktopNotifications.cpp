@@ -25,9 +25,12 @@ QDBusMessage call(const QString& method) {
 }  // namespace
 
 DesktopNotifications::DesktopNotifications(const QDBusConnection& bus, QObject* parent)
-    : QObject(parent), bus_(bus) {
-    if (!bus_.isConnected())
+    : QObject(parent), bus_(bus) {}
+
+void DesktopNotifications::start() {
+    if (started_ || !bus_.isConnected())
         return;
+    started_ = true;
     bus_.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
                  SLOT(onActionInvoked(uint, QString)));
     bus_.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
@@ -48,6 +51,7 @@ DesktopNotifications::~DesktopNotifications() = default;
 void DesktopNotifications::show(int key, const QString& summary, const QString& body) {
     if (!bus_.isConnected())
         return;
+    start();
     Slot& slot = slots_[key];
     const Notice notice{summary, body};
     slot.withdrawn = false;

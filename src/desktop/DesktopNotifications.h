@@ -14,7 +14,9 @@ namespace tallyclock {
 // a key; a new one with the same key replaces the one shown, so there is at
 // most one per key. Nothing here waits for the service: calls go out and the
 // answers come back through the event loop. Without a service (or a bus)
-// nothing is shown and nothing is said.
+// nothing is shown and nothing is said. The service is first reached by
+// start() or by the first notification, whichever comes first, so that
+// making this object costs no call on the bus.
 class DesktopNotifications : public QObject {
     Q_OBJECT
   public:
@@ -27,6 +29,8 @@ class DesktopNotifications : public QObject {
     explicit DesktopNotifications(const QDBusConnection& bus, QObject* parent = nullptr);
     ~DesktopNotifications() override;
 
+    // Listens to the service's answers and asks what it can show.
+    void start();
     void show(int key, const QString& summary, const QString& body);
     // Closes the key's notification, if one is shown.
     void withdraw(int key);
@@ -55,6 +59,7 @@ class DesktopNotifications : public QObject {
 
     QDBusConnection bus_;
     std::map<int, Slot> slots_;
+    bool started_ = false;
     bool markup_ = false;  // the service reads markup in the body
 };
 

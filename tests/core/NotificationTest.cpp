@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QVariantMap>
 #include <QWidget>
+#include <functional>
 
 #include "CoreTestSupport.h"
 #include "core/CommandIds.h"
@@ -156,6 +157,9 @@ class NotificationTest : public QObject {
         QVERIFY(service.registered);
         Rig rig;
         QVERIFY(!rig.frame().isActiveWindow());
+        // The first notice comes before the window is painted, so before the
+        // program listens to the service: it still goes out, and its buttons work.
+        QVERIFY(!rig.program->app->desktopServicesStarted());
         rig.start(0, QStringLiteral("Tea"));
         rig.run(2);
         QTRY_COMPARE(service.calls.size(), 1);
@@ -270,6 +274,27 @@ class NotificationTest : public QObject {
         FakeLogind logind;
         QVERIFY(logind.registered);
         Rig rig;
+        // The sleep watcher listens once the window has been painted.
+        QTRY_VERIFY(rig.program->app->desktopServicesStarted());
+        sleepTenMinutes(rig, service, [&logind] { logind.wake(); });
+    }
+
+    // A wake-up in the first moment, before the window is painted and the
+    // watcher listens, goes unheard on the bus; it is caught up on at once.
+    void resumeBeforeTheWatcherListensIsCaughtUp() {
+        FakeNotifications service(QStringLiteral("fake-5"));
+        FakeLogind logind;
+        QVERIFY(logind.registered);
+        Rig rig;
+        QVERIFY(!rig.program->app->desktopServicesStarted());
+        sleepTenMinutes(rig, service, [&logind] { logind.wake(); });
+    }
+
+  private:
+    // A row runs on a ten-minute tick, the machine sleeps ten minutes and
+    // wakes: the display and the report of the missed alarms come at once.
+    static void sleepTenMinutes(Rig& rig, const FakeNotifications& service,
+                                const std::function<void()>& wake) {
         rig.profile.set("Int", "600000");
         rig.frame().startTicking();
         QCOMPARE(rig.frame().tickIntervalMs(), 600000);
@@ -277,7 +302,7 @@ class NotificationTest : public QObject {
         rig.frame().tick();
         QCOMPARE(rig.frame().panel()->display(0)->text(), QStringLiteral(" 00：00：00 "));
         rig.program->clock.suspend(600);
-        logind.wake();
+        wake();
         QTRY_COMPARE_WITH_TIMEOUT(rig.frame().panel()->display(0)->text(),
                                   QStringLiteral(" 00：10：00 "), 2000);
         QTRY_COMPARE_WITH_TIMEOUT(service.calls.size(), 1, 2000);
