@@ -23,6 +23,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # user interface
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n
+  # fontconfig, started by the window program before Qt needs it
+  libfontconfig-dev
   # translations: lupdate and lrelease, and their CMake functions
   qt6-l10n-tools qt6-tools-dev
   # window and tray icons drawn from the SVGs at build time

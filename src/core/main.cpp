@@ -20,6 +20,7 @@
 #include "core/OptionOperations.h"
 #include "core/SignalQuitter.h"
 #include "desktop/DesktopIdentity.h"
+#include "desktop/FontConfigWarmUp.h"
 #include "desktop/MappedReporter.h"
 #include "desktop/PlatformChoice.h"
 #include "desktop/Translations.h"
@@ -149,6 +150,8 @@ int main(int argc, char** argv) {
     tallyclock::applyDesktopIdentity();
     // In a Wayland session XWayland keeps topmost, placement and opacity working.
     tallyclock::PlatformArguments qtArguments(argc, argv);
+    // Fonts are read on a second thread while Qt connects to the display.
+    tallyclock::FontConfigWarmUp fonts;
     previousHandler = qInstallMessageHandler(startUpMessageHandler);
     // The window is small: X shared memory saves nothing on its paints, and
     // it makes every paint wait for the server's answer, which with rows
@@ -195,6 +198,8 @@ int main(int argc, char** argv) {
     if (hasEnv("TALLYCLOCK_REPORT_TICK_LATENESS"))
         lateness = std::make_unique<TickLatenessReporter>();
 
+    // The window's first font comes with the application's objects.
+    fonts.finish();
     tallyclock::Application::Config config;
     config.profilePath = profile;
     config.notifications = true;
