@@ -79,7 +79,14 @@ def main():
             peaks.append(int(measured.stderr.split()[-1]) / 1024)
         sample = subprocess.run([command, "--status"], env=client_env, capture_output=True,
                                 text=True).stdout
-        ldd = subprocess.run(["ldd", command], capture_output=True, text=True).stdout
+        # The command links no Qt; its module, opened for every command line
+        # but a plain start, links what the status query loads.
+        linked = [command]
+        module = os.path.normpath(
+            os.path.join(folder, os.pardir, os.pardir, "modules", "tallyclock-command.so"))
+        if os.path.exists(module):
+            linked.append(module)
+        ldd = subprocess.run(["ldd", *linked], capture_output=True, text=True).stdout
         libraries = sorted({line.split()[0] for line in ldd.splitlines() if "libQt6" in line})
 
         print(sample, end="")
@@ -89,7 +96,7 @@ def main():
               f"starting /bin/true the same way: median {statistics.median(baseline):.1f} ms")
         print(f"peak RSS: median {statistics.median(peaks):.1f} MiB, "
               f"largest {max(peaks):.1f} MiB (goal <= 15 MiB)")
-        print(f"Qt libraries of the command: {' '.join(libraries)}")
+        print(f"Qt libraries of the command and its module: {' '.join(libraries)}")
         if any("Gui" in name or "Widgets" in name for name in libraries):
             sys.exit("the command loads a GUI library")
         subprocess.run([command, "--quit"], env=env)

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "desktop/Translations.h"
@@ -57,7 +58,19 @@ int run(int argc, char** argv, const char** profile) {
     return -1;
 }
 
-const TallyclockCommandModule kModule{tallyclock::remote::kCommandModuleVersion, &run};
+// Nothing is thrown across the module's edge: the command has a C++ library
+// of its own.
+int runCaught(int argc, char** argv, const char** profile) {
+    try {
+        return run(argc, argv, profile);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tallyclock: %s\n", error.what());
+    } catch (...) {
+    }
+    return 1;
+}
+
+const TallyclockCommandModule kModule{tallyclock::remote::kCommandModuleVersion, &runCaught};
 
 }  // namespace
 
