@@ -3,6 +3,7 @@
 // without Qt; any other command line is answered by the command's module
 // (remote/CommandModule.h), which talks to a running instance with nothing
 // but QtCore and QtDBus, and the window program starts only when there is none.
+// Without the module the window program answers the command line itself.
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,9 +30,17 @@ std::string windowProgramPath() {
     return TALLYCLOCK_WINDOW_PROGRAM;
 }
 
+// Becomes the window program with these arguments (the program's name
+// first, null at the end).
+int becomeWindowProgram(char** arguments) {
+    const std::string program = windowProgramPath();
+    ::execv(program.c_str(), arguments);
+    std::perror(("tallyclock: " + program).c_str());
+    return 1;
+}
+
 // Becomes the window program, with this command line and the profile.
 int startWindowProgram(int argc, char** argv, const std::string& profile) {
-    const std::string program = windowProgramPath();
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i)
         words.emplace_back(argv[i]);
@@ -42,9 +51,7 @@ int startWindowProgram(int argc, char** argv, const std::string& profile) {
     for (std::string& word : words)
         execArguments.push_back(word.data());
     execArguments.push_back(nullptr);
-    ::execv(program.c_str(), execArguments.data());
-    std::perror(("tallyclock: " + program).c_str());
-    return 1;
+    return becomeWindowProgram(execArguments.data());
 }
 
 }  // namespace
@@ -58,11 +65,10 @@ int main(int argc, char** argv) {
         return startWindowProgram(argc, argv, defaultProfilePath());
     const auto* module = openModuleTable<TallyclockCommandModule>(
         remote::kCommandModuleFile, remote::kCommandModuleEntry, remote::kCommandModuleVersion);
-    if (module == nullptr) {
-        std::fprintf(stderr, "tallyclock: %s/%s を読み込めません。\n", moduleFolder().c_str(),
-                     remote::kCommandModuleFile);
-        return 1;
-    }
+    // Without it (a portable copy without the module folder) the window
+    // program answers the same command line, only with more to load.
+    if (module == nullptr)
+        return becomeWindowProgram(argv);
     const char* profile = nullptr;
     if (const int code = module->run(argc, argv, &profile); code >= 0 || profile == nullptr)
         return code >= 0 ? code : 1;
