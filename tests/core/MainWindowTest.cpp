@@ -426,7 +426,6 @@ class MainWindowTest : public QObject {
         QCOMPARE(frame.panel()->display(0)->text(), u8(" 00：05：00 "));
     }
 
-
     // While rows run, the timer sleeps over the ticks that would see the
     // same second, and a row started in between is shown on the next tick.
     void runningRowsSleepUntilTheNextSecond() {
