@@ -9,8 +9,8 @@
 # the time of their first expose when TALLYCLOCK_REPORT_MAPPED is set), with
 # an empty profile and with a profile of 999 names; resident memory 5 s after the
 # window; wakeups (context switches of all threads) and CPU over 30 s at rest;
-# CPU over 30 s with three rows running at the default tick (200 ms), beside
-# the floor ticking as often and showing the time.
+# CPU over 30 s with three rows running at the default tick interval (200 ms),
+# beside the floor ticking every 200 ms and showing the time.
 set -euo pipefail
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -210,8 +210,8 @@ printf '[Default]\n' >"$profile"
 measure_launch
 empty_ours=$launch_ours empty_fastest_ours=$fastest_ours
 empty_floor=$launch_floor empty_fastest_floor=$fastest_floor
-# The window program started directly: the command's own start-up (its Qt
-# libraries are loaded before it hands over) is the difference.
+# The window program started directly: the command's own start-up (its exec
+# into the window program) is the difference.
 measure_launch "$work/tallyclock-gui"
 window_ours=$launch_ours window_fastest_ours=$fastest_ours
 window_floor=$launch_floor window_fastest_floor=$fastest_floor
@@ -263,7 +263,7 @@ sleep 5
 observe_30s "$program_pid"
 running_wakeups=$wakeups_per_s running_cpu=$cpu_percent
 stop_program
-# The floor ticking as the rows do, its label showing the time of day.
+# The floor ticking at the default tick interval, its label showing the time of day.
 TALLYCLOCK_FLOOR_TICK_MS=200 launch "$work/floor"
 sleep 5
 observe_30s "$program_pid"
