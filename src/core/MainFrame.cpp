@@ -19,6 +19,7 @@
 #include "core/DesktopAlarmOutputs.h"
 #include "core/OptionOperations.h"
 #include "core/RowLabels.h"
+#include "core/TimerController.h"
 #include "core/TimerPanel.h"
 #include "desktop/CompactWindow.h"
 #include "desktop/Manual.h"
@@ -73,6 +74,7 @@ MainFrame::MainFrame(const CoreServices& services)
     connect(panel_, &TimerPanel::commandRequested, this, &MainFrame::dispatchCommand);
     connect(panel_, &TimerPanel::selectionChanged, this, &MainFrame::onSelectionChanged);
     connect(panel_, &TimerPanel::rowMenuRequested, this, &MainFrame::popUpRowMenu);
+    controller_ = new TimerController(*this);
     reapplyAppearance();
 
     tickTimer_.setTimerType(Qt::PreciseTimer);

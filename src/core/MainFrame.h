@@ -27,6 +27,7 @@ class SpeechEngine;
 class TimeSource;
 class TimerPanel;
 class TimerRow;
+class TimerController;
 class CompactWindow;
 class TrayIcon;
 
@@ -114,6 +115,8 @@ class MainFrame : public QMainWindow, public RowView {
     void installShortcuts(QWidget* window);
 
     TimerPanel* panel() const { return panel_; }
+    // The rows for the adapters (bus, notices, tray); lives as long as the window.
+    TimerController& controller() const { return *controller_; }
     MenuSet& mainMenu() { return mainMenu_; }
     MenuSet& trayMenu() { return trayMenu_; }
     QMenu* trayPopup() const { return trayRoot_; }
@@ -161,6 +164,7 @@ class MainFrame : public QMainWindow, public RowView {
     MenuSet trayMenu_;
     QMenu* trayRoot_ = nullptr;
     TimerPanel* panel_ = nullptr;
+    TimerController* controller_ = nullptr;
     QTimer tickTimer_;
     TickSchedule schedule_;
     RowTicker ticker_;

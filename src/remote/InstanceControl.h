@@ -20,10 +20,9 @@ struct ControlError {
     explicit operator bool() const { return !name.isEmpty(); }
 };
 
-// Carries the verbs out in the running program the way the window does: every
-// row verb is the command of the matching menu item or button, sent through
-// the main window's dispatcher; a choice of setting is the list's own choice.
-// The window's rules hold (a running row keeps its setting).
+// Carries the verbs out in the running program through the rows' controller
+// and the window's own commands, so the window's rules hold (a running row
+// keeps its setting).
 class InstanceControl {
   public:
     explicit InstanceControl(MainFrame& frame) : frame_(frame) {}
@@ -32,11 +31,6 @@ class InstanceControl {
     RowStatusList status() const;
 
   private:
-    ControlError start(int row);
-    ControlError stop(int row);
-    ControlError pause(int row);
-    ControlError select(int row, const QString& name);
-
     MainFrame& frame_;
 };
 
