@@ -92,8 +92,8 @@ QStringList unnamedControls(QWidget* window) {
             qobject_cast<QHeaderView*>(widget))
             continue;
         if (accessibleText(widget, QAccessible::Name).trimmed().isEmpty())
-            unnamed << QStringLiteral("%1 %2").arg(widget->metaObject()->className(),
-                                                   widget->objectName());
+            unnamed << QStringLiteral("%1 %2").arg(
+                QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
     }
     return unnamed;
 }

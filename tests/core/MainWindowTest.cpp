@@ -25,6 +25,8 @@
 #include "settings/AppOptions.h"
 #include "speech/SpeechEngine.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace tallyclock;
 using tallyclock::test::Profile;
 using tallyclock::test::Program;
@@ -324,7 +326,7 @@ class MainWindowTest : public QObject {
         QVERIFY(items[items.size() - lastItems.size() - 1]->isSeparator());
         QCOMPARE(frame.isVisible(), visible);
         // Resident or not, closing goes to the tray; only 203 ends the program.
-        QVERIFY(program.app->options().closeToTray == (tsr == "1"));
+        QVERIFY(program.app->options().closeToTray == (tsr == u"1"_s));
     }
 
     void tickInterval_data() {
@@ -364,7 +366,7 @@ class MainWindowTest : public QObject {
         QFETCH(QString, route);
         Profile profile;
         profile.addSetting("Egg", Remaining, 0, 300);
-        if (route == "auto-start") {
+        if (route == u"auto-start"_s) {
             profile.set("Save", "1");
             profile.set("Auto", "1");
             profile.set("Select0", "Egg");
@@ -372,7 +374,7 @@ class MainWindowTest : public QObject {
         Program program(profile);
         MainFrame& frame = program.frame();
         QLabel* display = frame.panel()->display(0);
-        if (route != "auto-start") {
+        if (route != u"auto-start"_s) {
             showActive(frame);
             QVERIFY(!frame.isTicking());
             // A run before the rest, so the tick has a last instant to compare.
@@ -383,11 +385,11 @@ class MainWindowTest : public QObject {
             program.clock.suspend(3 * 3600);
             program.clock.advance(600);
             choose(frame, 0, QStringLiteral("Egg"));
-            if (route == "button")
+            if (route == u"button"_s)
                 clickButton(frame, 0);
-            else if (route == "Ctrl+S")
+            else if (route == u"Ctrl+S"_s)
                 press(frame, 'S');
-            else if (route == "menu")
+            else if (route == u"menu"_s)
                 frame.mainMenu().action(312)->trigger();
             else
                 frame.trayMenu().action(301)->trigger();
@@ -592,15 +594,13 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QString>("autoStart");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QList<bool>>("started");
-        QTest::newRow("save and auto")
-            << "1"
-            << "1" << QStringList{"---", "Tea", "---"} << QList<bool>{false, true, false};
-        QTest::newRow("save only")
-            << "1"
-            << "0" << QStringList{"---", "Tea", "---"} << QList<bool>{false, false, false};
+        QTest::newRow("save and auto") << "1" << u"1"_s << QStringList{u"---"_s, u"Tea"_s, u"---"_s}
+                                       << QList<bool>{false, true, false};
+        QTest::newRow("save only") << "1" << u"0"_s << QStringList{u"---"_s, u"Tea"_s, u"---"_s}
+                                   << QList<bool>{false, false, false};
         QTest::newRow("auto without save")
-            << "0"
-            << "1" << QStringList{"---", "---", "---"} << QList<bool>{false, false, false};
+            << "0" << u"1"_s << QStringList{u"---"_s, u"---"_s, u"---"_s}
+            << QList<bool>{false, false, false};
     }
     void selectionRestore() {
         QFETCH(QString, save);
@@ -619,7 +619,7 @@ class MainWindowTest : public QObject {
             QCOMPARE(frame.panel()->combo(i)->currentText(), shown[i]);
             QCOMPARE(program.row(i).isRunning(), started[i]);
         }
-        const bool restored = shown[1] == "Tea";
+        const bool restored = shown[1] == u"Tea"_s;
         QCOMPARE(text(frame.mainMenu(), 337),
                  restored ? u8("Tea/設定確認(&T)") : u8("設定確認(&T)"));
         QCOMPARE(frame.mainMenu().action(337)->isEnabled(), restored);
@@ -688,7 +688,7 @@ class MainWindowTest : public QObject {
             QStringList items;
             for (int n = 0; n < combo->count(); ++n)
                 items << combo->itemText(n);
-            QCOMPARE(items, (QStringList{"---", "A", "B", "Tea"}));
+            QCOMPARE(items, (QStringList{u"---"_s, u"A"_s, u"B"_s, u"Tea"_s}));
             QCOMPARE(combo->currentIndex(), 0);
             // One list of names for the three rows, not three copies.
             QCOMPARE(combo->model(), program.frame().panel()->combo(0)->model());

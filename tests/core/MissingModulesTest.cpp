@@ -19,6 +19,8 @@
 #include "support/InstalledProgram.h"
 #include "support/PrivateBus.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace tallyclock;
 
 namespace {
@@ -144,7 +146,8 @@ class MissingModulesTest : public QObject {
                  qPrintable(QStringLiteral("gap %1 ms").arg(at0 - at1)));
 
         QVERIFY(QTest::qWaitFor([&] { return fired.kinds.size() == 5; }, 2000));
-        QCOMPARE(fired.kinds, (QStringList{"file", "sound", "voice", "command", "command"}));
+        QCOMPARE(fired.kinds,
+                 (QStringList{u"file"_s, u"sound"_s, u"voice"_s, u"command"_s, u"command"_s}));
 
         // Settings the program makes for its own display connection stay its own.
         QFile environment(out + QStringLiteral("/at1"));

@@ -11,6 +11,8 @@
 #include "desktop/TypingLimit.h"
 #include "desktop/UpDown.h"
 
+using namespace Qt::StringLiterals;
+
 using tallyclock::TypingLimit;
 using tallyclock::UpDown;
 
@@ -60,7 +62,7 @@ class DialogFieldsTest : public QObject {
             << "XYZ"
             << "abXcd";
         QTest::newRow("a cut never splits a character")
-            << 5 << false << "abcd" << 4 << "paste" << kanji + kanji << "abcd" + kanji;
+            << 5 << false << u"abcd"_s << 4 << u"paste"_s << kanji + kanji << u"abcd"_s + kanji;
         QTest::newRow("a commit near the limit keeps what fits")
             << 16 << false << "12345678901234" << 14 << "commit"
             << "東京都庁"

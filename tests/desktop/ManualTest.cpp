@@ -12,6 +12,8 @@
 #include "desktop/MessageBox.h"
 #include "desktop/OpenTarget.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray contents(const QString& path) {
@@ -82,7 +84,7 @@ class ManualTest : public QObject {
     void copiedProgramFallsBackToTheInstalledManual() {
         QTemporaryDir elsewhere;
         const QString installed =
-            QDir::cleanPath(QString::fromUtf8(tallyclock::kManualInstalledDir) + "/index.html");
+            QDir::cleanPath(QString::fromUtf8(tallyclock::kManualInstalledDir) + u"/index.html"_s);
         QCOMPARE(findManualFor(elsewhere.path()),
                  QFileInfo::exists(installed) ? installed : QString());
     }

@@ -6,6 +6,8 @@
 
 #include "desktop/PlatformChoice.h"
 
+using namespace Qt::StringLiterals;
+
 using tallyclock::PlatformSituation;
 
 class PlatformChoiceTest : public QObject {
@@ -49,19 +51,18 @@ class PlatformChoiceTest : public QObject {
                                               << "wayland-0"
                                               << ":0"
                                               << "offscreen" << none << true << "";
-        QTest::newRow("-platform given") << "wayland"
-                                         << "wayland-0"
-                                         << ":0"
-                                         << "" << QStringList{"-platform", "wayland"} << true << "";
+        QTest::newRow("-platform given")
+            << "wayland"
+            << "wayland-0"
+            << ":0" << u""_s << QStringList{u"-platform"_s, u"wayland"_s} << true << u""_s;
         QTest::newRow("--platform given")
             << "wayland"
             << "wayland-0"
-            << ":0"
-            << "" << QStringList{"--platform", "wayland"} << true << "";
-        QTest::newRow("other arguments") << "wayland"
-                                         << "wayland-0"
-                                         << ":0"
-                                         << "" << QStringList{"--version"} << true << "xcb;wayland";
+            << ":0" << u""_s << QStringList{u"--platform"_s, u"wayland"_s} << true << u""_s;
+        QTest::newRow("other arguments")
+            << "wayland"
+            << "wayland-0"
+            << ":0" << u""_s << QStringList{u"--version"_s} << true << u"xcb;wayland"_s;
         QTest::newRow("xcb plugin missing") << "wayland"
                                             << "wayland-0"
                                             << ":0"
@@ -97,9 +98,11 @@ class PlatformChoiceTest : public QObject {
         if (chosen.chosen().empty())
             QSKIP("the xcb platform plugin is not installed");
         QCOMPARE(chosen.argc(), 4);
-        const QStringList seen{chosen.argv()[0], chosen.argv()[1], chosen.argv()[2],
-                               chosen.argv()[3]};
-        QCOMPARE(seen, (QStringList{"tallyclock", "-platform", "xcb;wayland", "--version"}));
+        QStringList seen;
+        for (int i = 0; i < chosen.argc(); ++i)
+            seen << QString::fromUtf8(chosen.argv()[i]);
+        QCOMPARE(seen,
+                 (QStringList{u"tallyclock"_s, u"-platform"_s, u"xcb;wayland"_s, u"--version"_s}));
         QCOMPARE(chosen.argv()[4], nullptr);
         QVERIFY(qgetenv("QT_QPA_PLATFORM").isEmpty());
 

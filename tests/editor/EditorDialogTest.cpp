@@ -15,6 +15,8 @@
 
 #include "EditorTestSupport.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace tallyclock;
 using namespace tallyclock::editorid;
 using namespace tallyclock::test;
@@ -139,13 +141,13 @@ class EditorDialogTest : public QObject {
         };
         for (const auto& [id, text] : texts)
             QCOMPARE(textOf(*dialog, id), QString::fromUtf8(text));
-        QCOMPARE(comboItems(*dialog, kNameCombo), (QStringList{"Tea", "Egg"}));
+        QCOMPARE(comboItems(*dialog, kNameCombo), (QStringList{u"Tea"_s, u"Egg"_s}));
 
         // Dialog units of the dialog font: a quarter of the average character
         // width across, an eighth of the character height down.
         const QFontMetrics metrics(dialog->font());
         const int baseX =
-            (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") /
+            (metrics.horizontalAdvance(u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"_s) /
                  26 +
              1) /
             2;
@@ -368,18 +370,18 @@ class EditorDialogTest : public QObject {
         addAlarm(*dialog, 5, kAlarmKindVoice, QStringLiteral("{%N}です"));
         addAlarm(*dialog, 6, kAlarmKindCommand, QStringLiteral("touch /tmp/x"));
         QCOMPARE(alarmRows(*dialog), (QStringList{
-                                         "00：00：01|S|ビープ音/.Default||1",
-                                         "00：00：02|W|/tmp/a.wav|10|2",
-                                         "00：00：03|W|/tmp/b.wav||3",
-                                         "00：00：04|W|/tmp/b.wav||4",
-                                         "00：00：05|V|{%N}です||5",
-                                         "00：00：06|C|touch /tmp/x||6",
+                                         u"00：00：01|S|ビープ音/.Default||1"_s,
+                                         u"00：00：02|W|/tmp/a.wav|10|2"_s,
+                                         u"00：00：03|W|/tmp/b.wav||3"_s,
+                                         u"00：00：04|W|/tmp/b.wav||4"_s,
+                                         u"00：00：05|V|{%N}です||5"_s,
+                                         u"00：00：06|C|touch /tmp/x||6"_s,
                                      }));
         // The new alarm is the selected one; used texts come first in the list,
         // newest on top, each once.
         QCOMPARE(dialog->selectedAlarm(), 5);
         QCOMPARE(comboItems(*dialog, kAlarmText),
-                 QStringList({"touch /tmp/x", "{%N}です", "/tmp/b.wav", "/tmp/a.wav"}) +
+                 QStringList({u"touch /tmp/x"_s, u"{%N}です"_s, u"/tmp/b.wav"_s, u"/tmp/a.wav"_s}) +
                      systemEntries());
     }
 
@@ -395,7 +397,8 @@ class EditorDialogTest : public QObject {
         type(*dialog, kAlarmText, QStringLiteral("A2"));
         type(*dialog, kAlarmSeconds, QStringLiteral("15"));
         clickAlarm(*dialog, 1);
-        QCOMPARE(alarmRows(*dialog), (QStringList{"00：00：15|V|A2||15", "00：00：20|C|B||20"}));
+        QCOMPARE(alarmRows(*dialog),
+                 (QStringList{u"00：00：15|V|A2||15"_s, u"00：00：20|C|B||20"_s}));
         QCOMPARE(textOf(*dialog, kAlarmText), QStringLiteral("B"));
         QCOMPARE(textOf(*dialog, kAlarmSeconds), QStringLiteral("20"));
         QVERIFY(isChecked(*dialog, kAlarmKindCommand));
@@ -413,8 +416,9 @@ class EditorDialogTest : public QObject {
         clickAlarm(*dialog, 0);
         type(*dialog, kAlarmText, QStringLiteral("new"));
         click(*dialog, kAddAlarm);
-        QCOMPARE(alarmRows(*dialog), (QStringList{"00：00：15|V|A2||15", "00：00：20|C|B3||20",
-                                                  "00：00：15|V|new||15"}));
+        QCOMPARE(alarmRows(*dialog),
+                 (QStringList{u"00：00：15|V|A2||15"_s, u"00：00：20|C|B3||20"_s,
+                              u"00：00：15|V|new||15"_s}));
         QCOMPARE(dialog->selectedAlarm(), 2);
 
         // Delete: no selection afterwards, the controls keep their values.
@@ -440,7 +444,8 @@ class EditorDialogTest : public QObject {
         clickAlarm(*dialog, 0);
         QCOMPARE(lastMessage(), message);
         QCOMPARE(lastMessageRequest()->kind, static_cast<int>(MessageKind::Stop));
-        QCOMPARE(alarmRows(*dialog), (QStringList{"00：00：10|V|A||10", "00：00：20|V|B||20"}));
+        QCOMPARE(alarmRows(*dialog),
+                 (QStringList{u"00：00：10|V|A||10"_s, u"00：00：20|V|B||20"_s}));
         QCOMPARE(dialog->selectedAlarm(), 0);
 
         // Add with an empty text: the selection is gone before the message.
@@ -470,15 +475,15 @@ class EditorDialogTest : public QObject {
         click(*dialog, kKindRemaining);
         click(*dialog, kSortAlarms);
         QCOMPARE(alarmRows(*dialog),
-                 (QStringList{"00：05：00|V|five||300", "00：01：00|V|first60||60",
-                              "00：01：00|V|second60||60", "00：00：00|V|zero||0"}));
+                 (QStringList{u"00：05：00|V|five||300"_s, u"00：01：00|V|first60||60"_s,
+                              u"00：01：00|V|second60||60"_s, u"00：00：00|V|zero||0"_s}));
         // The selected alarm moves with the sort and stays the edited one.
         QCOMPARE(dialog->selectedAlarm(), 2);
         click(*dialog, kKindElapsed);
         click(*dialog, kSortAlarms);
         QCOMPARE(alarmRows(*dialog),
-                 (QStringList{"00：00：00|V|zero||0", "00：01：00|V|first60||60",
-                              "00：01：00|V|second60||60", "00：05：00|V|five||300"}));
+                 (QStringList{u"00：00：00|V|zero||0"_s, u"00：01：00|V|first60||60"_s,
+                              u"00：01：00|V|second60||60"_s, u"00：05：00|V|five||300"_s}));
         QCOMPARE(dialog->selectedAlarm(), 2);
         QCOMPARE(textOf(*dialog, kAlarmText), QStringLiteral("second60"));
     }
@@ -501,10 +506,10 @@ class EditorDialogTest : public QObject {
                              "Alarm0=000060C0000touch x\nAlarm1=000120W0010/tmp/a.wav\n"
                              "Alarm2=000300V0000残り{%N}です\n"));
         QCOMPARE(alarmRows(*dialog),
-                 (QStringList{"00：01：00|C|touch x||60", "00：02：00|W|/tmp/a.wav|10|120",
-                              "00：05：00|V|残り{%N}です||300"}));
+                 (QStringList{u"00：01：00|C|touch x||60"_s, u"00：02：00|W|/tmp/a.wav|10|120"_s,
+                              u"00：05：00|V|残り{%N}です||300"_s}));
         // The name joins the list trimmed; the field keeps what was typed.
-        QCOMPARE(comboItems(*dialog, kNameCombo), QStringList{"Tea"});
+        QCOMPARE(comboItems(*dialog, kNameCombo), QStringList{u"Tea"_s});
         QCOMPARE(textOf(*dialog, kNameCombo), QStringLiteral(" Tea"));
         // The list of names is not written by a save.
         QCOMPARE(f.store->rawRead("Default", "Name0", "<absent>", 64), std::string("<absent>"));
@@ -527,13 +532,13 @@ class EditorDialogTest : public QObject {
              [](TimerSettingsDialog& d) {
                  click(d, kKindRemaining);
                  click(d, kDurationUnit);
-                 type(d, kDuration, "90");
+                 type(d, kDuration, u"90"_s);
              },
              "2 0 0 5400 0"},
             {"remaining seconds",
              [](TimerSettingsDialog& d) {
                  click(d, kKindRemaining);
-                 type(d, kDuration, "90");
+                 type(d, kDuration, u"90"_s);
                  click(d, kElapsedPast);  // another line: not looked at
              },
              "2 0 0 90 0"},
@@ -575,8 +580,8 @@ class EditorDialogTest : public QObject {
             const char* message;
         };
         for (const Case& c :
-             {Case{"default", "Defaultは設定名に使用できません。　　"},
-              Case{"DEFAULT", "Defaultは設定名に使用できません。　　"},
+             {Case{u"default"_s, "Defaultは設定名に使用できません。　　"},
+              Case{u"DEFAULT"_s, "Defaultは設定名に使用できません。　　"},
               Case{QStringLiteral(" 　 "), "設定名を入力または選択してください。　　"}}) {
             EditorFixture f;
             auto dialog = f.open();
@@ -696,8 +701,8 @@ class EditorDialogTest : public QObject {
         QCOMPARE(textOf(*dialog, kDurationUnit), QStringLiteral("秒"));
         QCOMPARE(textOf(*dialog, kElapsedStart), QStringLiteral("14：05：00"));
         QCOMPARE(alarmRows(*dialog),
-                 (QStringList{"00：05：00|W|/tmp/a.wav|10|300", "00：01：00|V|{%N}||60",
-                              "00：00：00|C|run||0", "00：00：00|S|ビープ音/.Default||0"}));
+                 (QStringList{u"00：05：00|W|/tmp/a.wav|10|300"_s, u"00：01：00|V|{%N}||60"_s,
+                              u"00：00：00|C|run||0"_s, u"00：00：00|S|ビープ音/.Default||0"_s}));
         // The first alarm is selected and shown.
         QCOMPARE(dialog->selectedAlarm(), 0);
         QCOMPARE(textOf(*dialog, kAlarmText), QStringLiteral("/tmp/a.wav"));
@@ -705,7 +710,7 @@ class EditorDialogTest : public QObject {
         QVERIFY(isChecked(*dialog, kPlayLoop));
         QCOMPARE(textOf(*dialog, kLoopSeconds), QStringLiteral("10"));
         QCOMPARE(comboItems(*dialog, kAlarmText),
-                 QStringList({"/tmp/a.wav", "{%N}", "run"}) + systemEntries());
+                 QStringList({u"/tmp/a.wav"_s, u"{%N}"_s, u"run"_s}) + systemEntries());
 
         // Without alarms the editing controls keep what they showed.
         chooseName(*dialog, 1);
@@ -732,23 +737,23 @@ class EditorDialogTest : public QObject {
         click(*dialog, kDelete);
         QCOMPARE(lastMessage(), QStringLiteral("この設定を削除しますか？　　"));
         QCOMPARE(lastMessageRequest()->kind, static_cast<int>(MessageKind::YesNo));
-        QCOMPARE(comboItems(*dialog, kNameCombo), (QStringList{"A", "B", "C"}));
+        QCOMPARE(comboItems(*dialog, kNameCombo), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
         QVERIFY(f.fileText().find("[C]") != std::string::npos);
 
         // The last name: the one before it is selected and loaded.
         setNextMessageAnswer(MessageResult::Yes);
         click(*dialog, kDelete);
         QVERIFY(f.fileText().find("[C]") == std::string::npos);
-        QCOMPARE(comboItems(*dialog, kNameCombo), (QStringList{"A", "B"}));
+        QCOMPARE(comboItems(*dialog, kNameCombo), (QStringList{u"A"_s, u"B"_s}));
         QCOMPARE(textOf(*dialog, kNameCombo), QStringLiteral("B"));
         QVERIFY(isChecked(*dialog, kKindElapsed));
-        QCOMPARE(alarmRows(*dialog), QStringList{"00：00：05|V|b||5"});
+        QCOMPARE(alarmRows(*dialog), QStringList{u"00：00：05|V|b||5"_s});
 
         // The first name: the next moves into its place.
         chooseName(*dialog, 0);
         setNextMessageAnswer(MessageResult::Yes);
         click(*dialog, kDelete);
-        QCOMPARE(comboItems(*dialog, kNameCombo), QStringList{"B"});
+        QCOMPARE(comboItems(*dialog, kNameCombo), QStringList{u"B"_s});
         QCOMPARE(textOf(*dialog, kNameCombo), QStringLiteral("B"));
 
         // The only name: an empty field and the defaults.
@@ -768,25 +773,25 @@ class EditorDialogTest : public QObject {
         QCOMPARE(readSettingNames(*f.store), (std::vector<std::string>{"A", "B", "C"}));
         click(*dialog, kClose);
         QCOMPARE(readSettingNames(*f.store), std::vector<std::string>{});
-        QCOMPARE(f.listItems(0), QStringList{"---"});
+        QCOMPARE(f.listItems(0), QStringList{u"---"_s});
     }
 
     void movingNames() {
         EditorFixture f({"A", "B", "C"});
         auto dialog = f.open();
         click(*dialog, kMoveUp);  // nothing chosen: nothing moves
-        QCOMPARE(comboItems(*dialog, kNameCombo), (QStringList{"A", "B", "C"}));
+        QCOMPARE(comboItems(*dialog, kNameCombo), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
         chooseName(*dialog, 0);
         click(*dialog, kMoveUp);
-        QCOMPARE(comboItems(*dialog, kNameCombo), (QStringList{"A", "B", "C"}));
+        QCOMPARE(comboItems(*dialog, kNameCombo), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
         click(*dialog, kMoveDown);
-        QCOMPARE(comboItems(*dialog, kNameCombo), (QStringList{"B", "A", "C"}));
+        QCOMPARE(comboItems(*dialog, kNameCombo), (QStringList{u"B"_s, u"A"_s, u"C"_s}));
         QCOMPARE(textOf(*dialog, kNameCombo), QStringLiteral("A"));
         chooseName(*dialog, 2);
         click(*dialog, kMoveDown);
-        QCOMPARE(comboItems(*dialog, kNameCombo), (QStringList{"B", "A", "C"}));
+        QCOMPARE(comboItems(*dialog, kNameCombo), (QStringList{u"B"_s, u"A"_s, u"C"_s}));
         click(*dialog, kMoveUp);
-        QCOMPARE(comboItems(*dialog, kNameCombo), (QStringList{"B", "C", "A"}));
+        QCOMPARE(comboItems(*dialog, kNameCombo), (QStringList{u"B"_s, u"C"_s, u"A"_s}));
     }
 
     void closeBoxKeepsTheStoredNames() {
@@ -806,7 +811,7 @@ class EditorDialogTest : public QObject {
                      f.store->rawRead("Default", "Name2", "<absent>", 64),
                  names);
         QCOMPARE(names, std::string("A,B,<absent>"));
-        QCOMPARE(f.listItems(0), (QStringList{"---", "A", "B"}));
+        QCOMPARE(f.listItems(0), (QStringList{u"---"_s, u"A"_s, u"B"_s}));
         // The save itself stays.
         QVERIFY(f.fileText().find("[New]") != std::string::npos);
     }
@@ -872,7 +877,7 @@ class EditorDialogTest : public QObject {
         click(*dialog, kClose);
         QVERIFY(!dialog->isVisible());
         for (int row = 0; row < 3; ++row)
-            QCOMPARE(f.listItems(row), (QStringList{"---", "Tea", "Ham", "tea2"}));
+            QCOMPARE(f.listItems(row), (QStringList{u"---"_s, u"Tea"_s, u"Ham"_s, u"tea2"_s}));
         QCOMPARE(f.lists[0]->currentText(), QStringLiteral("Tea"));
         QCOMPARE(f.lists[1]->currentText(), QStringLiteral("---"));
         QCOMPARE(f.lists[2]->currentText(), QStringLiteral("Ham"));
@@ -889,21 +894,21 @@ class EditorDialogTest : public QObject {
             auto dialog = f.open(1);
             QVERIFY(!dialog->control(kNameCombo)->isVisible());
             QVERIFY(dialog->control(kRowName)->isVisible());
-            QCOMPARE(comboItems(*dialog, kRowName), QStringList{"Egg"});
+            QCOMPARE(comboItems(*dialog, kRowName), QStringList{u"Egg"_s});
             QCOMPARE(textOf(*dialog, kRowName), QStringLiteral("Egg"));
             QVERIFY(!dialog->control(kDelete)->isEnabled());
             for (int id :
                  {kSave, kSaveAndClose, kAddAlarm, kRevertAlarm, kDeleteAlarm, kUpdateAlarm})
                 QVERIFY(dialog->control(id)->isEnabled());
             QCOMPARE(textOf(*dialog, kDuration), QStringLiteral("240"));
-            QCOMPARE(alarmRows(*dialog), QStringList{"00：00：30|V|egg||30"});
+            QCOMPARE(alarmRows(*dialog), QStringList{u"00：00：30|V|egg||30"_s});
             // Moving does nothing; saving closes without the names or the panel.
             click(*dialog, kMoveUp);
             type(*dialog, kDuration, QStringLiteral("250"));
             click(*dialog, kSaveAndClose);
             QVERIFY(!dialog->isVisible());
             QCOMPARE(f.store->rawRead("Egg", "Time", "", 64), std::string("250"));
-            QCOMPARE(f.listItems(0), (QStringList{"---", "Tea", "Egg"}));
+            QCOMPARE(f.listItems(0), (QStringList{u"---"_s, u"Tea"_s, u"Egg"_s}));
             QCOMPARE(readSettingNames(*f.store), (std::vector<std::string>{"Tea", "Egg"}));
         }
         {

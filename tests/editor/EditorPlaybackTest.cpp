@@ -16,6 +16,8 @@
 #include "platform/SoundRecorder.h"
 #include "platform/SoundTheme.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace tallyclock;
 using namespace tallyclock::editorid;
 using namespace tallyclock::test;
@@ -322,10 +324,11 @@ class EditorPlaybackTest : public QObject {
             QVERIFY(!dialog->isVisible());
             built = shownSetting(*dialog);
         }
-        QCOMPARE(f.listItems(0), (QStringList{"---", "Tea"}));
+        QCOMPARE(f.listItems(0), (QStringList{u"---"_s, u"Tea"_s}));
         QCOMPARE(built.mid(built.size() - 3),
-                 (QStringList{"00：05：00|C|touch /tmp/start||300", "00：01：00|V|残り{%N}です||60",
-                              "00：00：00|S|ビープ音/.Default||0"}));
+                 (QStringList{u"00：05：00|C|touch /tmp/start||300"_s,
+                              u"00：01：00|V|残り{%N}です||60"_s,
+                              u"00：00：00|S|ビープ音/.Default||0"_s}));
         {
             auto dialog = f.open();
             chooseName(*dialog, 0);

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         FireCase{"NoKind", true, '\0', 0, "/s/a.wav", {}},
         FireCase{"LowerCaseKind", true, 'c', 0, "/s/a.wav", {}},
         FireCase{"UnknownKind", true, '?', 0, "/s/a.wav", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(FireAlarmVoice, SpeaksTheComposedTextAsUtf8) {
     OptionsFixture f;
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         VoiceCase{"NoPlaceholder", "お茶の時間です", " 5 min", "お茶の時間です"},
         VoiceCase{"BrokenPlaceholder", "{%N って", " 5 min", "{%N って"},
         VoiceCase{"EmptyDisplay", "a{%N}b", "", "a b"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(VoiceComposition, NothingIsCutWhateverTheLengths) {
     OptionsFixture f;

@@ -105,15 +105,15 @@ class RecordingAlarms final : public AlarmHandler {
 
 // One stored setting: the scalar keys as stored texts, the alarms as values.
 struct StoredSetting {
-    StoredSetting(std::string type = "0", std::string type2 = "0", std::string time = "0",
-                  std::string type3 = "0", std::string fmt = "0",
-                  std::vector<std::string> alarms = {})
-        : type(std::move(type)),
-          type2(std::move(type2)),
-          time(std::move(time)),
-          type3(std::move(type3)),
-          fmt(std::move(fmt)),
-          alarms(std::move(alarms)) {}
+    StoredSetting(std::string typeText = "0", std::string type2Text = "0",
+                  std::string timeText = "0", std::string type3Text = "0",
+                  std::string fmtText = "0", std::vector<std::string> alarmTexts = {})
+        : type(std::move(typeText)),
+          type2(std::move(type2Text)),
+          time(std::move(timeText)),
+          type3(std::move(type3Text)),
+          fmt(std::move(fmtText)),
+          alarms(std::move(alarmTexts)) {}
     std::string type;
     std::string type2;
     std::string time;

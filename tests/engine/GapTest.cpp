@@ -354,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
                               clocks({hms(20, 0, 0), hms(8, 0, 0), hms(20, 0, 0), hms(8, 0, 0)}),
                               4,
                               false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Gaps, ClockThatGoesOnAfterAGapFiresTheNextAlarmsOnTime) {
     GapRig rig;

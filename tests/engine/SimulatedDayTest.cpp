@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StalledTick,
                                            StallCase{"ElapsedJump", Elapsed, 2100, false},
                                            StallCase{"RemainingLate", Remaining, 1300, true},
                                            StallCase{"RemainingJump", Remaining, 5000, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Europe/Berlin: on 2026-03-29 02:00 CET becomes 03:00 CEST; on 2026-10-25
 // 03:00 CEST becomes 02:00 CET.

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClockCase{"AmPmBeforeNoon", "0", "1", utc(11, 59, 59), "am11：59：59"},
                       ClockCase{"AmPmNoon", "0", "1", utc(12, 0, 0), "pm12：00：00"},
                       ClockCase{"AmPmLastSecond", "0", "1", utc(23, 59, 59), "pm11：59：59"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Counted rows: c is the counted second (elapsed: now - start; remaining:
 // target - now). Elapsed rows have no alarms here, so they are in overtime.
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CountedCase{"ElapsedHMSOver100Hours", "1", "0", 360061, " 100：01：01 ",
                                   true},
                       CountedCase{"ElapsedBeforeStart", "1", "0", -61, "-00：01：01 ", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Tick, IdleStoppedAndPausedRowsDoNothing) {
     RowFixture f;
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ElapsedTolerance,
                                                          " 00：01：00 "},
                                            ToleranceCase{"JumpOfThree", {59, 62}, false, ""},
                                            ToleranceCase{"FirstTickLate", {62}, false, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Tick, EqualTimesFireInTableOrderInOneTick) {
     RowFixture f;
@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ClockStartCase{"SecondBefore", utc(7, 59, 59), {28800, 28810}},
                       ClockStartCase{"AtFirst", utc(8, 0, 0), {28810}},
                       ClockStartCase{"AtSecond", utc(8, 0, 10), {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace tallyclock::test

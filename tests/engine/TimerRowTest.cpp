@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                   HMS,
                   "10：00：00 ",
                   false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(TimerRowStart, NameWithoutSectionStartsTheCurrentLocalTime) {
     RowFixture f;
@@ -317,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ToggleCase{"PausedPause", From::Paused, 303, RowState::Paused},
                       ToggleCase{"OtherIdIgnored", From::Pausable, 313, RowState::RunningPausable},
                       ToggleCase{"SettingsIdIgnored", From::Running, 305, RowState::Running}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(TimerRowButton, PausableRowNeverStopsFromItsButton) {
     RowFixture f;
@@ -392,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClockStartCursor,
                                            CursorCase{"AtSecond", at(12, 0, 0), 1},
                                            CursorCase{"AfterSecond", at(13, 0, 0), 1},
                                            CursorCase{"AfterAll", at(23, 0, 0), 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Whether Start has speech prepared: only for an alarm that will speak.
 struct PrepareCase {
@@ -429,7 +429,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   0},
                       PrepareCase{"VoiceWithoutText", {alarmValue(1, 'V', "")}, 0},
                       PrepareCase{"NoAlarms", {}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(TimerRowAlarms, SpeechIsPreparedByEachStartAndForRunningRowsOnly) {
     RowFixture voice;

@@ -14,6 +14,8 @@
 #include "options/ColorSwatch.h"
 #include "settings/OptionSchema.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace tallyclock;
 using namespace tallyclock::test;
 namespace id = tallyclock::optionsdlg;
@@ -58,8 +60,8 @@ class OptionsDialogTest : public QObject {
         QVERIFY(!s.dialog.control<QPushButton>(id::kOk)->isDefault());
         QCOMPARE(s.button(id::kCornerButton)->text(), QStringLiteral("右下座標"));
         auto* list = s.dialog.control<QComboBox>(id::kAlignmentList);
-        const QStringList texts = {"移動なし", "左上合わせ", "右上合わせ", "右下合わせ",
-                                   "左下合わせ"};
+        const QStringList texts = {u"移動なし"_s, u"左上合わせ"_s, u"右上合わせ"_s, u"右下合わせ"_s,
+                                   u"左下合わせ"_s};
         QCOMPARE(list->count(), 5);
         for (int i = 0; i < 5; ++i)
             QCOMPARE(list->itemText(i), texts[i]);
@@ -130,21 +132,21 @@ class OptionsDialogTest : public QObject {
     void okStoresEverything() {
         Profile profile;
         Session s(profile);
-        retype(s.edit(id::kXEdit), "-20");
-        retype(s.edit(id::kYEdit), "30");
-        retype(s.edit(id::kInactiveAlphaEdit), "128");
-        retype(s.edit(id::kFontSizeEdit), "5");
+        retype(s.edit(id::kXEdit), u"-20"_s);
+        retype(s.edit(id::kYEdit), u"30"_s);
+        retype(s.edit(id::kInactiveAlphaEdit), u"128"_s);
+        retype(s.edit(id::kFontSizeEdit), u"5"_s);
         s.click(id::kBoldCheck);
-        retype(s.edit(id::kCompactXEdit), "-50");
-        retype(s.edit(id::kCompactYEdit), "9999");
-        retype(s.edit(id::kTickEdit), "99999");
+        retype(s.edit(id::kCompactXEdit), u"-50"_s);
+        retype(s.edit(id::kCompactYEdit), u"9999"_s);
+        retype(s.edit(id::kTickEdit), u"99999"_s);
         s.click(id::kTopmostCheck);
         s.click(id::kSoundCheck);
         s.click(id::kResidentCheck);
         s.click(id::kCloseToTrayCheck);
         s.click(id::kSaveCheck);
-        retype(s.edit(id::kHourWordEdit), "じかん");
-        retype(s.edit(id::kMinuteWordEdit), "");
+        retype(s.edit(id::kHourWordEdit), u"じかん"_s);
+        retype(s.edit(id::kMinuteWordEdit), u""_s);
         s.click(id::kOk);
 
         QVERIFY(!s.dialog.isVisible());
@@ -198,7 +200,7 @@ class OptionsDialogTest : public QObject {
             file.write(sjis);
         }
         Session s(profile);
-        retype(s.edit(id::kHourWordEdit), "じかん");
+        retype(s.edit(id::kHourWordEdit), u"じかん"_s);
         s.edit(id::kSecondWordEdit)->setText(QString::fromUtf8("秒🕐"));
         setNextMessageAnswer(MessageResult::Ok);
         s.click(id::kOk);
@@ -235,7 +237,7 @@ class OptionsDialogTest : public QObject {
         profile.set("Alpha", "200128");
         Session s(profile);
         QCOMPARE(s.edit(id::kInactiveAlphaEdit)->text(), QStringLiteral("128"));
-        retype(s.edit(id::kActiveAlphaEdit), "300");
+        retype(s.edit(id::kActiveAlphaEdit), u"300"_s);
         QCOMPARE(s.edit(id::kActiveAlphaEdit)->text(), QStringLiteral("300"));
         s.click(id::kOk);
         QCOMPARE(profile.get("Alpha"), "255128");
@@ -246,7 +248,7 @@ class OptionsDialogTest : public QObject {
     void emptyTickEditRunsTheTickAt100() {
         Profile profile;
         Session s(profile);
-        retype(s.edit(id::kTickEdit), "");
+        retype(s.edit(id::kTickEdit), u""_s);
         QCOMPARE(s.edit(id::kTickEdit)->text(), QString());
         s.click(id::kOk);
         QCOMPARE(profile.get("Int"), "100");
@@ -316,8 +318,8 @@ class OptionsDialogTest : public QObject {
             RecordingHost host;
             OptionsDialog dialog(nullptr, profile.store(), options, host);
             dialog.show();
-            retype(dialog.control<QLineEdit>(id::kActiveAlphaEdit), "10");
-            retype(dialog.control<QLineEdit>(id::kHourWordEdit), "h");
+            retype(dialog.control<QLineEdit>(id::kActiveAlphaEdit), u"10"_s);
+            retype(dialog.control<QLineEdit>(id::kHourWordEdit), u"h"_s);
             setNextChosenColor(0x00FF00);
             QTest::mouseClick(dialog.control<QAbstractButton>(id::kFirstSwatch + 4),
                               Qt::LeftButton);
@@ -359,7 +361,7 @@ class OptionsDialogTest : public QObject {
         const QByteArray before = profile.bytes();
         {
             Session s(profile);
-            retype(s.edit(id::kTickEdit), "500");
+            retype(s.edit(id::kTickEdit), u"500"_s);
             QTest::keyClick(s.edit(id::kTickEdit), Qt::Key_Return);
             QVERIFY(!s.dialog.isVisible());
             QVERIFY(!lastMessageRequest().has_value());
@@ -451,7 +453,7 @@ class OptionsDialogTest : public QObject {
         Profile profile;
         Session s(profile);
         QLineEdit* edit = s.edit(id::kXEdit);
-        retype(edit, "123");
+        retype(edit, u"123"_s);
         edit->setCursorPosition(1);
         QTest::keyClick(edit, Qt::Key_X);
         QCOMPARE(edit->text(), QStringLiteral("123"));
@@ -463,18 +465,18 @@ class OptionsDialogTest : public QObject {
     }
 
     void cleaningRules() {
-        QCOMPARE(cleanSignedText("0012"), QStringLiteral("12"));
-        QCOMPARE(cleanSignedText("100"), QStringLiteral("100"));
-        QCOMPARE(cleanSignedText("-"), QStringLiteral("-"));
-        QCOMPARE(cleanSignedText("--5"), QStringLiteral("-5"));
-        QCOMPARE(cleanSignedText("5-"), QStringLiteral("5"));
-        QCOMPARE(cleanSignedText("０1"), QStringLiteral("1"));
-        QCOMPARE(dialogInteger("", true), 0);
-        QCOMPARE(dialogInteger("-", true), 0);
-        QCOMPARE(dialogInteger("-42", true), -42);
-        QCOMPARE(dialogInteger("-42", false), 0);
-        QCOMPARE(dialogInteger("  77", false), 77);
-        QCOMPARE(dialogInteger("99999999999", true), 0);
+        QCOMPARE(cleanSignedText(u"0012"_s), QStringLiteral("12"));
+        QCOMPARE(cleanSignedText(u"100"_s), QStringLiteral("100"));
+        QCOMPARE(cleanSignedText(u"-"_s), QStringLiteral("-"));
+        QCOMPARE(cleanSignedText(u"--5"_s), QStringLiteral("-5"));
+        QCOMPARE(cleanSignedText(u"5-"_s), QStringLiteral("5"));
+        QCOMPARE(cleanSignedText(u"０1"_s), QStringLiteral("1"));
+        QCOMPARE(dialogInteger(u""_s, true), 0);
+        QCOMPARE(dialogInteger(u"-"_s, true), 0);
+        QCOMPARE(dialogInteger(u"-42"_s, true), -42);
+        QCOMPARE(dialogInteger(u"-42"_s, false), 0);
+        QCOMPARE(dialogInteger(u"  77"_s, false), 77);
+        QCOMPARE(dialogInteger(u"99999999999"_s, true), 0);
     }
 
     void takesTheMainWindowsPosition() {
@@ -553,9 +555,9 @@ class OptionsDialogTest : public QObject {
         QTest::mouseClick(arrows->downButton(), Qt::LeftButton);
         QCOMPARE(edit->text(), QString::number(minimum));
 
-        retype(edit, "9999999");
+        retype(edit, u"9999999"_s);
         QCOMPARE(edit->text(), QString(limit, QLatin1Char('9')));
-        retype(edit, "4x");
+        retype(edit, u"4x"_s);
         QCOMPARE(edit->text(), QStringLiteral("4"));
     }
 
@@ -573,7 +575,7 @@ class OptionsDialogTest : public QObject {
     void wordEditsTakeTenCharacters() {
         Profile profile;
         Session s(profile);
-        retype(s.edit(id::kSecondWordEdit), "びょうびょうびょうびょう");
+        retype(s.edit(id::kSecondWordEdit), u"びょうびょうびょうびょう"_s);
         QCOMPARE(s.edit(id::kSecondWordEdit)->text(), QStringLiteral("びょうびょうびょうび"));
         s.click(id::kOk);
         QCOMPARE(profile.get("RSec"), "びょうびょうびょうび");

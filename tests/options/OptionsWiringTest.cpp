@@ -11,6 +11,8 @@
 #include "options/ColorSwatch.h"
 #include "platform/SoundRecorder.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace tallyclock;
 using namespace tallyclock::test;
 namespace id = tallyclock::optionsdlg;
@@ -61,9 +63,9 @@ class OptionsWiringTest : public QObject {
             setNextChosenColor(0x00FF00);
             QTest::mouseClick(dialog->control<QAbstractButton>(id::kFirstSwatch + 3),
                               Qt::LeftButton);
-            retype(dialog->control<QLineEdit>(id::kFontSizeEdit), "30");
+            retype(dialog->control<QLineEdit>(id::kFontSizeEdit), u"30"_s);
             QTest::mouseClick(dialog->control<QAbstractButton>(id::kBoldCheck), Qt::LeftButton);
-            retype(dialog->control<QLineEdit>(id::kTickEdit), "");
+            retype(dialog->control<QLineEdit>(id::kTickEdit), u""_s);
             acted = true;
             QTest::mouseClick(dialog->control<QAbstractButton>(id::kOk), Qt::LeftButton);
         });

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"UnclosedQuoteRunsToTheEnd", "prog \"a b", {"prog", "a b"}},
         SplitCase{"ShellSignsAreWords", "echo hi > out.txt", {"echo", "hi", ">", "out.txt"}},
         SplitCase{"OnlyBlanks", "   ", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Each test runs in a folder of its own, the working directory the children inherit.
 class Launch : public ::testing::Test {

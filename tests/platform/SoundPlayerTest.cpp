@@ -15,6 +15,8 @@
 #include "platform/SoundPlayer.h"
 #include "platform/SoundRecorder.h"
 
+using namespace Qt::StringLiterals;
+
 using tallyclock::AlarmSound;
 using tallyclock::SoundPlayer;
 using tallyclock::SoundRecorder;
@@ -23,7 +25,7 @@ using tallyclock::SoundThemeDirs;
 namespace {
 
 constexpr int kRate = SoundRecorder::kRate;
-const QString kThemeFolder = "/usr/share/sounds/freedesktop/stereo/";
+const QString kThemeFolder = u"/usr/share/sounds/freedesktop/stereo/"_s;
 
 // A Vorbis file's length from its last page's granule position and its sample rate.
 double oggSeconds(const QString& path) {
@@ -119,7 +121,7 @@ class SoundTest : public ::testing::Test {
 
 // First in this process: only a sound brings GStreamer in, through the module.
 TEST_F(SoundTest, NothingOfGStreamerIsLoadedBeforeTheFirstSound) {
-    const QString path = tone("first.wav", 500, 0.2);
+    const QString path = tone(u"first.wav"_s, 500, 0.2);
     SoundRecorder recorder(false);
     EXPECT_FALSE(gstreamerMapped());
     SoundPlayer player(&recorder, systemTheme());
@@ -132,8 +134,8 @@ TEST_F(SoundTest, NothingOfGStreamerIsLoadedBeforeTheFirstSound) {
 // The back end is made on a worker; what happens before it is ready is decided by
 // the last call, as if it had been there all along.
 TEST_F(SoundTest, CallsBeforeTheBackEndIsReadyKeepTheirMeaning) {
-    const QString low = tone("low.wav", 300, 0.3);
-    const QString high = tone("high.wav", 1000, 0.4);
+    const QString low = tone(u"low.wav"_s, 300, 0.3);
+    const QString high = tone(u"high.wav"_s, 1000, 0.4);
     SoundRecorder recorder(false);
     {
         // A stop before the back end is ready: that sound is never heard.
@@ -173,7 +175,7 @@ TEST_F(SoundTest, CallsBeforeTheBackEndIsReadyKeepTheirMeaning) {
 }
 
 TEST_F(SoundTest, StopWhenTheSoundStartsSilencesItAndPlayersShareARecorder) {
-    const QString path = tone("tone.wav", 600, 0.3);
+    const QString path = tone(u"tone.wav"_s, 600, 0.3);
     SoundRecorder recorder(false);
     SoundPlayer first(&recorder, systemTheme());
     SoundPlayer second(&recorder, systemTheme());
@@ -193,7 +195,7 @@ TEST_F(SoundTest, StopWhenTheSoundStartsSilencesItAndPlayersShareARecorder) {
 }
 
 TEST_F(SoundTest, WavPlayedOnceRecordsItsLength) {
-    const QString path = tone("once.wav", 500, 0.5);
+    const QString path = tone(u"once.wav"_s, 500, 0.5);
     SoundRecorder recorder(false);
     SoundPlayer player(&recorder, systemTheme());
     int finished = 0;
@@ -210,13 +212,13 @@ TEST_F(SoundTest, WavPlayedOnceRecordsItsLength) {
     EXPECT_EQ(finished, 1);
 
     // The recording can be kept as a file, here simply the same tone again.
-    const QString copy = dir_.filePath("copy.wav");
+    const QString copy = dir_.filePath(u"copy.wav"_s);
     ASSERT_TRUE(recorder.writeWav(copy.toStdString()));
     EXPECT_NEAR(decodedSeconds(copy), 0.5, 0.01);
 }
 
 TEST_F(SoundTest, LoopOfThreeSecondsRecordsThreeSecondsThenStops) {
-    const QString path = tone("short.wav", 400, 0.25);  // restarted twelve times
+    const QString path = tone(u"short.wav"_s, 400, 0.25);  // restarted twelve times
     SoundRecorder recorder;
     SoundPlayer player(&recorder, systemTheme());
     AlarmSound alarm(player);
@@ -235,8 +237,8 @@ TEST_F(SoundTest, LoopOfThreeSecondsRecordsThreeSecondsThenStops) {
 }
 
 TEST_F(SoundTest, SecondSoundStopsTheFirstAndItsTimer) {
-    const QString first = tone("first.wav", 300, 0.2);
-    const QString second = tone("second.wav", 1000, 0.4);
+    const QString first = tone(u"first.wav"_s, 300, 0.2);
+    const QString second = tone(u"second.wav"_s, 1000, 0.4);
     SoundRecorder recorder;
     SoundPlayer player(&recorder, systemTheme());
     AlarmSound alarm(player);
@@ -255,15 +257,15 @@ TEST_F(SoundTest, SecondSoundStopsTheFirstAndItsTimer) {
 }
 
 TEST_F(SoundTest, SecondLoopReplacesTheTimerAndStopEndsAtOnce) {
-    const QString first = tone("first.wav", 300, 0.2);
-    const QString second = tone("second.wav", 800, 0.2);
+    const QString first = tone(u"first.wav"_s, 300, 0.2);
+    const QString second = tone(u"second.wav"_s, 800, 0.2);
     SoundRecorder recorder;
     SoundPlayer player(&recorder, systemTheme());
     AlarmSound alarm(player);
     alarm.playFile(first, 10);
     ASSERT_TRUE(waitFor([&] { return recorder.recordedSeconds() >= 0.2; }, 3000));
     const double before = recorder.recordedSeconds();
-    alarm.playAlias("nothing", 0);  // replaced by the default sound, once
+    alarm.playAlias(u"nothing"_s, 0);  // replaced by the default sound, once
     alarm.playFile(second, 1);
     EXPECT_EQ(alarm.timerIntervalMs(), 1000);
     ASSERT_TRUE(waitFor([&] { return !player.isPlaying(); }, 4000));
@@ -283,12 +285,12 @@ TEST_F(SoundTest, SecondLoopReplacesTheTimerAndStopEndsAtOnce) {
 }
 
 TEST_F(SoundTest, UnplayableFilesPlayTheBellOnce) {
-    const QString bell = kThemeFolder + "bell.oga";
+    const QString bell = kThemeFolder + u"bell.oga"_s;
     const double bellSeconds = oggSeconds(bell);
     ASSERT_GT(bellSeconds, 0.1);
-    { std::ofstream(dir_.filePath("noise.wav").toStdString()) << "this is no sound at all\n"; }
+    { std::ofstream(dir_.filePath(u"noise.wav"_s).toStdString()) << "this is no sound at all\n"; }
     for (const QString& path :
-         {dir_.filePath("missing.wav"), dir_.filePath("noise.wav"), dir_.path(), QString()}) {
+         {dir_.filePath(u"missing.wav"_s), dir_.filePath(u"noise.wav"_s), dir_.path(), QString()}) {
         SCOPED_TRACE(path.toStdString());
         SoundRecorder recorder(false);
         SoundPlayer player(&recorder, systemTheme());
@@ -306,7 +308,7 @@ TEST_F(SoundTest, NothingToPlayWithoutTheDefaultSoundEndsSilently) {
     SoundPlayer player(&recorder, SoundThemeDirs{});
     int finished = 0;
     QObject::connect(&player, &SoundPlayer::finished, [&] { ++finished; });
-    player.playFile(dir_.filePath("missing.wav"), true);
+    player.playFile(dir_.filePath(u"missing.wav"_s), true);
     ASSERT_TRUE(waitFor([&] { return finished > 0; }, 2000));
     EXPECT_FALSE(player.isPlaying());
     EXPECT_EQ(recorder.recordedSeconds(), 0);
@@ -314,16 +316,16 @@ TEST_F(SoundTest, NothingToPlayWithoutTheDefaultSoundEndsSilently) {
 
 TEST_F(SoundTest, EachAliasPlaysItsThemeSound) {
     const std::vector<std::pair<QString, QString>> table = {
-        {".Default", "bell"},
-        {"SystemAsterisk", "dialog-information"},
-        {"SystemQuestion", "window-question"},
-        {"SystemExclamation", "dialog-warning"},
-        {"SystemHand", "dialog-error"},
-        {"NoSuchAlias", "bell"},
+        {u".Default"_s, u"bell"_s},
+        {u"SystemAsterisk"_s, u"dialog-information"_s},
+        {u"SystemQuestion"_s, u"window-question"_s},
+        {u"SystemExclamation"_s, u"dialog-warning"_s},
+        {u"SystemHand"_s, u"dialog-error"_s},
+        {u"NoSuchAlias"_s, u"bell"_s},
     };
     for (const auto& [alias, name] : table) {
         SCOPED_TRACE(alias.toStdString());
-        const QString file = kThemeFolder + name + ".oga";
+        const QString file = kThemeFolder + name + u".oga"_s;
         const double expected = oggSeconds(file);
         ASSERT_GT(expected, 0.05);
         SoundRecorder recorder(false);

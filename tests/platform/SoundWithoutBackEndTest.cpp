@@ -15,6 +15,8 @@
 #include "platform/SoundPlayer.h"
 #include "platform/SoundRecorder.h"
 
+using namespace Qt::StringLiterals;
+
 namespace tallyclock {
 namespace {
 
@@ -24,7 +26,7 @@ TEST(SoundWithoutBackEnd, EverySoundEndsSilently) {
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString tone = dir.filePath("tone.wav");
+    const QString tone = dir.filePath(u"tone.wav"_s);
     ASSERT_TRUE(writeWavFile(tone.toStdString(), std::vector<std::int16_t>(8000, 3000),
                              SoundRecorder::kRate));
 
@@ -40,8 +42,8 @@ TEST(SoundWithoutBackEnd, EverySoundEndsSilently) {
         const std::vector<std::function<void()>> sounds = {
             [&] { player.playFile(tone, false); },
             [&] { player.playFile(tone, true); },
-            [&] { player.playAlias(".Default", true); },
-            [&] { player.playAlias("SystemHand", false); },
+            [&] { player.playAlias(u".Default"_s, true); },
+            [&] { player.playAlias(u"SystemHand"_s, false); },
         };
         for (std::size_t i = 0; i < sounds.size(); ++i) {
             SCOPED_TRACE(i);

@@ -3,6 +3,8 @@
 
 #include "remote/CommandLine.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace tallyclock;
 
 Q_DECLARE_METATYPE(tallyclock::CommandLine)
@@ -45,26 +47,30 @@ class CommandLineTest : public QObject {
         QTest::addColumn<bool>("mayStart");
         QTest::newRow("plain start") << QStringList{} << QString() << true;
         QTest::newRow("verbs keep their order, select takes a name")
-            << QStringList{"--select", "1", "お茶", "--start", "1", "--select=2", "紅 茶"}
+            << QStringList{u"--select"_s, u"1"_s,          u"お茶"_s, u"--start"_s,
+                           u"1"_s,        u"--select=2"_s, u"紅 茶"_s}
             << QStringLiteral("select1=お茶 start1 select2=紅 茶") << true;
-        QTest::newRow("all rows, any case") << QStringList{"--stop", "ALL", "--pause", "all"}
-                                            << QStringLiteral("stopall pauseall") << true;
+        QTest::newRow("all rows, any case")
+            << QStringList{u"--stop"_s, u"ALL"_s, u"--pause"_s, u"all"_s}
+            << QStringLiteral("stopall pauseall") << true;
         QTest::newRow("window verbs")
-            << QStringList{"--show", "--compact"} << QStringLiteral("show compact") << true;
+            << QStringList{u"--show"_s, u"--compact"_s} << QStringLiteral("show compact") << true;
         QTest::newRow("status never starts the program")
-            << QStringList{"--start", "3", "--status", "--json"}
+            << QStringList{u"--start"_s, u"3"_s, u"--status"_s, u"--json"_s}
             << QStringLiteral("start3 status json") << false;
         QTest::newRow("quit never starts the program")
-            << QStringList{"--quit"} << QStringLiteral("quit") << false;
-        QTest::newRow("a name after --")
-            << QStringList{"--select", "1", "--", "-x"} << QStringLiteral("select1=-x") << true;
+            << QStringList{u"--quit"_s} << QStringLiteral("quit") << false;
+        QTest::newRow("a name after --") << QStringList{u"--select"_s, u"1"_s, u"--"_s, u"-x"_s}
+                                         << QStringLiteral("select1=-x") << true;
         QTest::newRow("help wins over the rest")
-            << QStringList{"--start", "1", "-h"} << QStringLiteral("start1 help") << true;
-        QTest::newRow("version") << QStringList{"--version"} << QStringLiteral("version") << true;
+            << QStringList{u"--start"_s, u"1"_s, u"-h"_s} << QStringLiteral("start1 help") << true;
+        QTest::newRow("version") << QStringList{u"--version"_s} << QStringLiteral("version")
+                                 << true;
         QTest::newRow("a session manager's restart")
-            << QStringList{"-session", "10abc_1"} << QString() << true;
+            << QStringList{u"-session"_s, u"10abc_1"_s} << QString() << true;
         QTest::newRow("a platform the user chose")
-            << QStringList{"-platform", "wayland", "--show"} << QStringLiteral("show") << true;
+            << QStringList{u"-platform"_s, u"wayland"_s, u"--show"_s} << QStringLiteral("show")
+            << true;
     }
     void parses() {
         QFETCH(QStringList, arguments);
@@ -81,24 +87,26 @@ class CommandLineTest : public QObject {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
         QTest::newRow("unknown option")
-            << QStringList{"--bogus"} << QStringLiteral("知らないオプションです: --bogus");
+            << QStringList{u"--bogus"_s} << QStringLiteral("知らないオプションです: --bogus");
         QTest::newRow("Qt's other options are not ours")
-            << QStringList{"-style", "fusion"} << QStringLiteral("知らないオプションです: -style");
+            << QStringList{u"-style"_s, u"fusion"_s}
+            << QStringLiteral("知らないオプションです: -style");
         QTest::newRow("row out of range")
-            << QStringList{"--start", "4"}
+            << QStringList{u"--start"_s, u"4"_s}
             << QStringLiteral("行は 1, 2, 3 または all です: --start 4");
         QTest::newRow("row zero is not a row")
-            << QStringList{"--stop", "0"}
+            << QStringList{u"--stop"_s, u"0"_s}
             << QStringLiteral("行は 1, 2, 3 または all です: --stop 0");
         QTest::newRow("row missing at the end")
-            << QStringList{"--pause"}
+            << QStringList{u"--pause"_s}
             << QStringLiteral("--pause には行 (1, 2, 3 または all) が要ります");
         QTest::newRow("select without a name")
-            << QStringList{"--select", "2"} << QStringLiteral("--select には行と設定名が要ります");
+            << QStringList{u"--select"_s, u"2"_s}
+            << QStringLiteral("--select には行と設定名が要ります");
         QTest::newRow("stray word")
-            << QStringList{"--start", "1", "Tea"} << QStringLiteral("余分な引数です: Tea");
+            << QStringList{u"--start"_s, u"1"_s, u"Tea"_s} << QStringLiteral("余分な引数です: Tea");
         QTest::newRow("json alone")
-            << QStringList{"--json"} << QStringLiteral("--json は --status と一緒に使います");
+            << QStringList{u"--json"_s} << QStringLiteral("--json は --status と一緒に使います");
     }
     void refuses() {
         QFETCH(QStringList, arguments);

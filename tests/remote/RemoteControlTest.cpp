@@ -30,6 +30,8 @@
 #include "support/InstalledProgram.h"
 #include "support/PrivateBus.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace tallyclock;
 using tallyclock::test::Profile;
 using tallyclock::test::Program;
@@ -134,8 +136,9 @@ class SignalRecorder : public QObject {
 
   public slots:
     void rowChanged(int row, const QString& name, const QString& state, bool overtime) {
-        rowChanges
-            << QStringLiteral("%1 %2 %3 %4").arg(row).arg(name, state, overtime ? "overtime" : "-");
+        rowChanges << QStringLiteral("%1 %2 %3 %4")
+                          .arg(row)
+                          .arg(name, state, overtime ? u"overtime"_s : u"-"_s);
     }
     void alarmFired(int row, const QString& kind, const QString& text) {
         alarms << QStringLiteral("%1 %2 %3").arg(row).arg(kind, text);
@@ -159,44 +162,44 @@ class RemoteControlTest : public QObject {
         Instance instance(profile);
         QVERIFY(instance.claimed);
 
-        QCOMPARE(instance.command({"--select", "1", "Egg", "--start", "1"}).code, 0);
+        QCOMPARE(instance.command({u"--select"_s, u"1"_s, u"Egg"_s, u"--start"_s, u"1"_s}).code, 0);
         QCOMPARE(instance.panel().combo(0)->currentText(), QStringLiteral("Egg"));
         QCOMPARE(instance.state(0), RowState::RunningPausable);
         QCOMPARE(instance.frame().mainMenu().action(336)->text(),
                  QStringLiteral("Egg/設定確認(&T)"));
 
         // Start leaves a running row alone (the toggle would stop it).
-        QCOMPARE(instance.command({"--start", "all"}).code, 0);
+        QCOMPARE(instance.command({u"--start"_s, u"all"_s}).code, 0);
         for (int row = 0; row < 3; ++row)
             QVERIFY(instance.program.row(row).isRunning());
         QCOMPARE(instance.state(1), RowState::Running);  // "---" runs as a clock
 
-        QCOMPARE(instance.command({"--pause", "1"}).code, 0);
+        QCOMPARE(instance.command({u"--pause"_s, u"1"_s}).code, 0);
         QCOMPARE(instance.state(0), RowState::Paused);
         QCOMPARE(instance.panel().button(0)->text(), QStringLiteral("*Restart*"));
-        QCOMPARE(instance.command({"--pause", "1"}).code, 0);
+        QCOMPARE(instance.command({u"--pause"_s, u"1"_s}).code, 0);
         QCOMPARE(instance.state(0), RowState::RunningPausable);
 
-        QCOMPARE(instance.command({"--stop", "2"}).code, 0);
+        QCOMPARE(instance.command({u"--stop"_s, u"2"_s}).code, 0);
         QCOMPARE(instance.state(1), RowState::Stopped);
         QCOMPARE(instance.state(0), RowState::RunningPausable);
-        QCOMPARE(instance.command({"--stop", "all"}).code, 0);
+        QCOMPARE(instance.command({u"--stop"_s, u"all"_s}).code, 0);
         QVERIFY(!instance.frame().anyRowRunning());
         QCOMPARE(instance.frame().mainMenu().action(301)->text(),
                  QStringLiteral("全Start(&S)\tCtrl+S"));
 
-        QCOMPARE(instance.command({"--compact"}).code, 0);
+        QCOMPARE(instance.command({u"--compact"_s}).code, 0);
         QVERIFY(instance.frame().compactWindow() != nullptr);
-        QCOMPARE(instance.command({"--compact"}).code, 0);
+        QCOMPARE(instance.command({u"--compact"_s}).code, 0);
         QVERIFY(instance.frame().compactWindow() == nullptr);
 
         instance.frame().dispatchCommand(215);  // into the tray
         QVERIFY(!instance.frame().isVisible());
-        QCOMPARE(instance.command({"--show"}).code, 0);
+        QCOMPARE(instance.command({u"--show"_s}).code, 0);
         QVERIFY(instance.frame().isVisible());
         QVERIFY(instance.tray->shown);  // the icon stays, as for a click on it
 
-        const Run quit = instance.command({"--quit"});
+        const Run quit = instance.command({u"--quit"_s});
         QCOMPARE(quit.code, 0);
         QVERIFY(QTest::qWaitFor([&] { return instance.frame().isShutDown(); }, 2000));
         // The ordinary shutdown: the selections are saved.
@@ -216,32 +219,32 @@ class RemoteControlTest : public QObject {
         instance.frame().dispatchCommand(1022);
         instance.tick(5);
 
-        Run shown = instance.command({"--status"});
+        Run shown = instance.command({u"--status"_s});
         QCOMPARE(shown.code, 0);
         QCOMPARE(shown.out, QStringLiteral("1\tEgg\trunning\t-00：00：02 \tyes\n"
                                            "2\tTea\trunning\t 00：00：05 \tno\n"
                                            "3\t---\tstopped\t\tno\n"));
 
         instance.frame().dispatchCommand(1022);  // pause Tea
-        const Run json = instance.command({"--status", "--json"});
+        const Run json = instance.command({u"--status"_s, u"--json"_s});
         QCOMPARE(json.code, 0);
         QJsonParseError error{};
         const QJsonDocument document = QJsonDocument::fromJson(json.out.toUtf8(), &error);
         QCOMPARE(error.error, QJsonParseError::NoError);
         const QJsonArray rows = document.array();
         QCOMPARE(rows.size(), 3);
-        const QStringList keys{"name", "overtime", "row", "state", "text"};
+        const QStringList keys{u"name"_s, u"overtime"_s, u"row"_s, u"state"_s, u"text"_s};
         for (const QJsonValue& row : rows)
             QCOMPARE(row.toObject().keys(), keys);
-        QCOMPARE(rows[0].toObject(), (QJsonObject{{"row", 1},
-                                                  {"name", "Egg"},
-                                                  {"state", "running"},
-                                                  {"text", QStringLiteral("-00：00：02 ")},
-                                                  {"overtime", true}}));
-        QCOMPARE(rows[1].toObject()["state"].toString(), QStringLiteral("paused"));
-        QCOMPARE(rows[1].toObject()["overtime"].toBool(), false);
-        QCOMPARE(rows[2].toObject()["state"].toString(), QStringLiteral("stopped"));
-        QCOMPARE(rows[2].toObject()["name"].toString(), QStringLiteral("---"));
+        QCOMPARE(rows[0].toObject(), (QJsonObject{{u"row"_s, 1},
+                                                  {u"name"_s, u"Egg"_s},
+                                                  {u"state"_s, u"running"_s},
+                                                  {u"text"_s, QStringLiteral("-00：00：02 ")},
+                                                  {u"overtime"_s, true}}));
+        QCOMPARE(rows[1].toObject()[u"state"_s].toString(), QStringLiteral("paused"));
+        QCOMPARE(rows[1].toObject()[u"overtime"_s].toBool(), false);
+        QCOMPARE(rows[2].toObject()[u"state"_s].toString(), QStringLiteral("stopped"));
+        QCOMPARE(rows[2].toObject()[u"name"_s].toString(), QStringLiteral("---"));
     }
 
     // What the instance refuses is said, changes nothing, and ends the verbs.
@@ -259,19 +262,23 @@ class RemoteControlTest : public QObject {
             QString message;
         };
         const Case cases[] = {
-            {{"--start", "4"}, 2, "行は 1, 2, 3 または all です: --start 4"},
-            {{"--select", "3", "Coffee", "--start", "3"}, 1, "「Coffee」という設定はありません"},
-            {{"--select", "1", "Egg"}, 1, "行 1 は動いているので設定を変えられません"},
-            {{"--select", "all", "Egg"}, 1, "行 1 は動いているので設定を変えられません"},
-            {{"--pause", "2"}, 1, "行 2 は時刻で動く行なので PAUSE できません"},
-            {{"--pause", "3"}, 1, "行 3 は動いていないので PAUSE できません"},
+            {{u"--start"_s, u"4"_s}, 2, u"行は 1, 2, 3 または all です: --start 4"_s},
+            {{u"--select"_s, u"3"_s, u"Coffee"_s, u"--start"_s, u"3"_s},
+             1,
+             u"「Coffee」という設定はありません"_s},
+            {{u"--select"_s, u"1"_s, u"Egg"_s}, 1, u"行 1 は動いているので設定を変えられません"_s},
+            {{u"--select"_s, u"all"_s, u"Egg"_s},
+             1,
+             u"行 1 は動いているので設定を変えられません"_s},
+            {{u"--pause"_s, u"2"_s}, 1, u"行 2 は時刻で動く行なので PAUSE できません"_s},
+            {{u"--pause"_s, u"3"_s}, 1, u"行 3 は動いていないので PAUSE できません"_s},
         };
         for (const Case& c : cases) {
             const Run result = instance.command(c.arguments);
             const QString what = c.arguments.join(QLatin1Char(' '));
-            QVERIFY2(result.code == c.code, qPrintable(what + ": " + result.err));
+            QVERIFY2(result.code == c.code, qPrintable(what + u": "_s + result.err));
             QVERIFY2(result.err.startsWith(QStringLiteral("tallyclock: ") + c.message),
-                     qPrintable(what + ": " + result.err));
+                     qPrintable(what + u": "_s + result.err));
         }
         QCOMPARE(instance.panel().combo(0)->currentText(), QStringLiteral("Tea"));
         QCOMPARE(instance.panel().combo(2)->currentText(), QStringLiteral("---"));
@@ -283,7 +290,8 @@ class RemoteControlTest : public QObject {
                                                               {{-1}, "UnknownRow"}};
         for (const auto& [arguments, name] : calls)
             QCOMPARE(callInstance(instance, QStringLiteral("Start"), arguments).errorName(),
-                     QStringLiteral("io.github.tallyclock.Tallyclock1.Error.") + name);
+                     QStringLiteral("io.github.tallyclock.Tallyclock1.Error.") +
+                         QString::fromLatin1(name));
         QCOMPARE(callInstance(instance, QStringLiteral("Select"), {3, QStringLiteral("Nope")})
                      .errorName(),
                  QStringLiteral("io.github.tallyclock.Tallyclock1.Error.UnknownName"));
@@ -365,7 +373,7 @@ class RemoteControlTest : public QObject {
         QCOMPARE(callInstance(instance, QStringLiteral("Start"), {2}).type(),
                  QDBusMessage::ReplyMessage);
         QVERIFY(QTest::qWaitFor([&] { return recorder.rowChanges.size() == 2; }, 2000));
-        QCOMPARE(recorder.rowChanges, (QStringList{"2 Egg stopped -", "2 Egg running -"}));
+        QCOMPARE(recorder.rowChanges, (QStringList{u"2 Egg stopped -"_s, u"2 Egg running -"_s}));
 
         // Ten ticks within the first second change the text only.
         for (int i = 0; i < 10; ++i) {
@@ -377,7 +385,7 @@ class RemoteControlTest : public QObject {
         instance.tick(1);  // 0 s: the voice alarm
         QVERIFY(QTest::qWaitFor([&] { return recorder.alarms.size() == 2; }, 2000));
         QCOMPARE(recorder.alarms,
-                 (QStringList{"2 command touch egg", "2 voice 残り 00：00：00 です"}));
+                 (QStringList{u"2 command touch egg"_s, u"2 voice 残り 00：00：00 です"_s}));
         QTest::qWait(100);
         QCOMPARE(recorder.rowChanges.size(), 2);
 
@@ -391,9 +399,9 @@ class RemoteControlTest : public QObject {
         remote::RowStatusList rows;
         status.arguments().constFirst().value<QDBusArgument>() >> rows;
         QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows[1],
-                 (remote::RowStatus{2, "Egg", "running", QStringLiteral("-00：00：01 "), true}));
-        QCOMPARE(rows[0], (remote::RowStatus{1, "---", "stopped", "", false}));
+        QCOMPARE(rows[1], (remote::RowStatus{2, u"Egg"_s, u"running"_s,
+                                             QStringLiteral("-00：00：01 "), true}));
+        QCOMPARE(rows[0], (remote::RowStatus{1, u"---"_s, u"stopped"_s, u""_s, false}));
     }
 
     // Two portable copies, each with its own profile, run side by side; a
@@ -456,13 +464,14 @@ class RemoteControlTest : public QObject {
         QCOMPARE(wrong.code, 2);
         QVERIFY(wrong.err.contains(QStringLiteral("使い方: tallyclock")));
 
-        for (const QStringList& verb : {QStringList{"--status"}, QStringList{"--start", "1"}}) {
+        for (const QStringList& verb :
+             {QStringList{u"--status"_s}, QStringList{u"--start"_s, u"1"_s}}) {
             const Run noBus = run(copy.binary, verb, bare);
             QCOMPARE(noBus.code, 1);
             QCOMPARE(noBus.err, QStringLiteral("tallyclock: セッションバスがないので、動いている "
                                                "Tallyclock に伝えられません\n"));
         }
-        for (const QStringList& verb : {QStringList{"--status"}, QStringList{"--quit"}}) {
+        for (const QStringList& verb : {QStringList{u"--status"_s}, QStringList{u"--quit"_s}}) {
             const Run none = run(copy.binary, verb);
             QCOMPARE(none.code, 1);
             QCOMPARE(none.err, QStringLiteral("tallyclock: Tallyclock は動いていません\n"));

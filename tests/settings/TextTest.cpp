@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf16Case{"AboveUnicode", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
                       Utf16Case{"EmbeddedNulKept", std::string_view("a\0b", 3),
                                 std::u16string(u"a\0b", 3)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Utf8, TruncateNeverSplitsACharacter) {
     std::string text = "あいうえお";

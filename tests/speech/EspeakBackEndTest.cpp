@@ -233,7 +233,8 @@ TEST_F(EspeakMemory, RateScalesTheSpeedGeometricallyAndReachesTheEngine) {
     EXPECT_GT(normal, fast * 5 / 4);
     // An unset speed is espeak-ng's normal one (its output varies by a few
     // samples from run to run).
-    EXPECT_NEAR(speakAll(*make(unset()), "残り 5分です、お茶の時間です"), normal, normal / 50);
+    EXPECT_NEAR(static_cast<double>(speakAll(*make(unset()), "残り 5分です、お茶の時間です")),
+                static_cast<double>(normal), static_cast<double>(normal) / 50);
 }
 
 TEST_F(EspeakMemory, VolumeReachesTheEngineAndIsBounded) {

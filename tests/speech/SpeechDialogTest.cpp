@@ -21,6 +21,8 @@
 #include "support/PrivateSpeechService.h"
 #include "support/TempProfile.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace tallyclock;
 namespace id = tallyclock::speechdlg;
 
@@ -30,7 +32,7 @@ int liveTokens = 0;
 
 class FakeToken : public SpeechVoiceToken {
   public:
-    explicit FakeToken(std::string name) : name(std::move(name)) { ++liveTokens; }
+    explicit FakeToken(std::string voiceName) : name(std::move(voiceName)) { ++liveTokens; }
     ~FakeToken() override { --liveTokens; }
     std::string name;
 };
@@ -249,7 +251,7 @@ class SpeechDialogTest : public QObject {
         Fixture f("[Default]\nVoice=gamma (DE)\nSpeed=25\nVolume=150\n");
         f.open();
         QVERIFY(f.radio(id::kSapi5Radio)->isChecked());
-        QCOMPARE(f.voiceTexts(), QStringList({"Alpha (ja)", "Beta (en)", "Gamma (de)"}));
+        QCOMPARE(f.voiceTexts(), QStringList({u"Alpha (ja)"_s, u"Beta (en)"_s, u"Gamma (de)"_s}));
         QCOMPARE(f.voices()->currentText(), QStringLiteral("Gamma (de)"));
         QCOMPARE(f.backEnds.trialVoiceChosen, std::string("Gamma (de)"));
         compareSlider(f.slider(id::kSpeedSlider), true, -10, 10, 10);
@@ -270,7 +272,7 @@ class SpeechDialogTest : public QObject {
         QCOMPARE(liveTokens, 3);
         f.click(id::kSapi4Radio);
         QCOMPARE(liveTokens, 0);
-        QCOMPARE(f.voiceTexts(), QStringList({"mode-a", "mode-b"}));
+        QCOMPARE(f.voiceTexts(), QStringList({u"mode-a"_s, u"mode-b"_s}));
         QCOMPARE(f.voices()->currentText(), QStringLiteral("mode-b"));
         compareSlider(f.slider(id::kSpeedSlider), true, -10, 10, 0);
         compareSlider(f.slider(id::kVolumeSlider), true, 0, 100, 30);
@@ -286,7 +288,7 @@ class SpeechDialogTest : public QObject {
         const auto probes = f.backEnds.probed.size();
         f.click(id::kSapi4Radio);
         QCOMPARE(f.backEnds.probed.size(), probes + 1);
-        QCOMPARE(f.voiceTexts(), QStringList({"mode-a", "mode-b"}));
+        QCOMPARE(f.voiceTexts(), QStringList({u"mode-a"_s, u"mode-b"_s}));
 
         // A mode the finder cannot match disables the sliders where they stand.
         f.backEnds.probes.erase("mode-b");

@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                     s.speedUnset = false;
                     s.speed = 3;
                 })}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SpeechKeys, DefaultsMatchAnEmptyProfile) {
     TempProfile profile;

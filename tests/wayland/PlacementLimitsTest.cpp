@@ -9,6 +9,8 @@
 #include "desktop/PlatformLimits.h"
 #include "options/OptionsDialog.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace tallyclock;
 using namespace tallyclock::test;
 namespace id = optionsdlg;
@@ -35,7 +37,8 @@ class PlacementLimitsTest : public QObject {
 
   private slots:
     void initTestCase() {
-        QCOMPARE(windowPlacementLimited(), qEnvironmentVariable("TALLYCLOCK_EXPECT_LIMITS") == "1");
+        QCOMPARE(windowPlacementLimited(),
+                 qEnvironmentVariable("TALLYCLOCK_EXPECT_LIMITS") == u"1"_s);
     }
 
     void optionsDialogMarksWhatCannotWork() {
