@@ -36,10 +36,11 @@ inline constexpr FlagEntry kFontBold{"FBold", "1"};
 inline constexpr IntEntry kCompactPosition{"MPos", "0", -1, 4};
 inline constexpr IntEntry kCompactX{"MPosX", "0", -kPositionLimit, kPositionLimit};
 inline constexpr IntEntry kCompactY{"MPosY", "0", -kPositionLimit, kPositionLimit};
-// The unit words of a spoken time.
-inline constexpr TextEntry kHourWord{"RHour", "時間", 23};
-inline constexpr TextEntry kMinuteWord{"RMin", "分", 23};
-inline constexpr TextEntry kSecondWord{"RSec", "秒", 23};
+// The unit words of a spoken time; an English interface offers English words
+// until the user stores others.
+inline constexpr TextEntry kHourWord{"RHour", "時間", 23, "hours"};
+inline constexpr TextEntry kMinuteWord{"RMin", "分", 23, "minutes"};
+inline constexpr TextEntry kSecondWord{"RSec", "秒", 23, "seconds"};
 inline constexpr FlagEntry kSaveSelection{"Save", "0"};
 inline constexpr FlagEntry kAutoStart{"Auto", "0"};
 // Each row's saved selection.

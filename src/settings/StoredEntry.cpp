@@ -4,6 +4,7 @@
 #include "SettingsStore.h"
 #include "Text.h"
 #include "TextHelpers.h"
+#include "UiLanguage.h"
 
 namespace tallyclock {
 
@@ -31,8 +32,14 @@ void FlagEntry::write(SettingsStore& store, bool on, std::string_view section) c
     store.writeFlag(key, on, section);
 }
 
+std::string_view TextEntry::defaultFor() const {
+    if (!englishDefaultText.empty() && currentUiLanguage() == UiLanguage::English)
+        return englishDefaultText;
+    return defaultText;
+}
+
 std::string TextEntry::read(const SettingsStore& store, std::string_view section) const {
-    return store.readText(key, defaultText, room + 1, section);
+    return store.readText(key, defaultFor(), room + 1, section);
 }
 
 std::string_view TextEntry::fit(std::string_view text) const {

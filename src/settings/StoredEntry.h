@@ -44,7 +44,12 @@ struct TextEntry {
     std::string_view key;
     std::string_view defaultText;
     std::size_t room;
+    // The default when the interface is English, where the stored form is a
+    // free text that either language may hold; empty: defaultText for both.
+    std::string_view englishDefaultText{};
 
+    // The default of the interface language now shown.
+    std::string_view defaultFor() const;
     std::string read(const SettingsStore& store, std::string_view section = {}) const;
     // The first `room` characters of text.
     std::string_view fit(std::string_view text) const;

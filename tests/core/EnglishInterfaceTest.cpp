@@ -370,11 +370,26 @@ class EnglishInterfaceTest : public QObject {
             QVERIFY2(!hasJapanese(text), qPrintable(text));
     }
 
-    // Stored texts are data: the defaults of the unit words stay Japanese.
-    void storedDefaultsUnchanged() {
+    // A fresh profile offers English unit words in the options dialog and
+    // stores nothing until the user confirms; stored words stay as stored.
+    void freshProfileDefaults() {
         Profile profile;
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        QStringList words;
+        withDialog(frame, command::kOptions, [&](QDialog& dialog) {
+            for (const char* name : {"hourWordEdit", "minuteWordEdit", "secondWordEdit"})
+                if (auto* edit = child<QLineEdit>(dialog, name))
+                    words << edit->text();
+        });
+        QCOMPARE(words, (QStringList{QStringLiteral("hours"), QStringLiteral("minutes"),
+                                     QStringLiteral("seconds")}));
+        QCOMPARE(QString::fromStdString(options::kMinuteWord.read(profile.store())),
+                 QStringLiteral("minutes"));
+        QCOMPARE(profile.get("RMin"), "<absent>");
+
+        profile.set("RMin", "分");
         QCOMPARE(QString::fromStdString(options::kMinuteWord.read(profile.store())), u8("分"));
-        QCOMPARE(QString::fromStdString(options::kSecondWord.read(profile.store())), u8("秒"));
     }
 };
 

@@ -142,12 +142,18 @@ struct VoiceCase {
     std::string text;
     std::string display;
     std::string spoken;
+    bool englishWords = false;
 };
 
 class VoiceComposition : public ::testing::TestWithParam<VoiceCase> {};
 
 TEST_P(VoiceComposition, Compose) {
     OptionsFixture f;
+    if (GetParam().englishWords) {
+        f.options.hourWord = "hours";
+        f.options.minuteWord = "minutes";
+        f.options.secondWord = "seconds";
+    }
     EXPECT_EQ(composeVoiceText(GetParam().text, GetParam().display, f.options), GetParam().spoken);
 }
 
@@ -156,13 +162,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The unit letters are replaced; the space before them stays.
         VoiceCase{"MinutesLeft", "残り{%N}です", " 5 min", "残り 5 分です"},
-        VoiceCase{"ClockHMSKeepsItsForm", "{%N}になりました", "13：05：09 ",
-                  " 13：05：09 になりました"},
-        VoiceCase{"AmPmGetsASpace", "It is{%N}", "pm01：05：09", "It is pm01：05：09"},
+        // Times with colons are read as words, not as full-width digits.
+        VoiceCase{"ClockHMS", "{%N}になりました", "13：05：09 ", " 13時5分9秒になりました"},
+        VoiceCase{"ClockOnTheMinute", "{%N}", "09：30：00 ", " 9時30分"},
+        VoiceCase{"AmPmGetsASpace", "It is{%N}", "pm01：05：09", "It is pm1時5分9秒"},
         VoiceCase{"ClockMinutesGetsASpace", "{%N}", "785 min", " 785 分"},
         VoiceCase{"OvertimeSignGetsASpace", "過ぎて{%N}", "-3 sec", "過ぎて -3 秒"},
         VoiceCase{"Hours", "経過{%N}", " 2 hour", "経過 2 時間"},
-        VoiceCase{"HMSCounted", "{%N}", " 00：04：59 ", " 00：04：59 "},
+        VoiceCase{"HMSCounted", "残り{%N}です", " 00：04：59 ", "残り 4分59秒です"},
+        VoiceCase{"HMSManyHours", "{%N}", " 150：00：00 ", " 150時間"},
+        VoiceCase{"HMSNothingLeft", "{%N}", " 00：00：00 ", " 0秒"},
+        VoiceCase{"HMSOvertime", "{%N}", "-01：00：07 ", " -1時間7秒"},
+        VoiceCase{"EnglishHMS", "{%N} left", " 00：04：59 ", " 4 minutes 59 seconds left", true},
+        VoiceCase{"EnglishOnes", "{%N}to go", " 01：01：01 ", " 1 hour 1 minute 1 second to go",
+                  true},
+        VoiceCase{"EnglishClock", "It is{%N}", "13：05：09 ", "It is 13:05:09", true},
+        VoiceCase{"EnglishOneMinute", "{%N} left", " 1 min", " 1 minute left", true},
+        VoiceCase{"EnglishMinutes", "{%N} left", " 2 min", " 2 minutes left", true},
         VoiceCase{"LowerPlaceholder", "{%n}だよ", " 7 sec", " 7 秒だよ"},
         VoiceCase{"BothReplacesUpperOnly", "{%n}と{%N}", " 2 hour", "{%n}と 2 時間"},
         VoiceCase{"OnlyFirstReplaced", "{%N}/{%N}", " 1 min", " 1 分/{%N}"},

@@ -3,6 +3,7 @@
 
 #include "settings/AppOptions.h"
 #include "settings/SettingsStore.h"
+#include "settings/UiLanguage.h"
 #include "support/TempProfile.h"
 
 using namespace tallyclock;
@@ -23,6 +24,27 @@ TEST(AppOptions, EmptyProfileGivesTheDefaults) {
     EXPECT_EQ(options.hourWord, "時間");
     EXPECT_EQ(options.minuteWord, "分");
     EXPECT_EQ(options.secondWord, "秒");
+}
+
+// The English interface offers English unit words where none is stored, and
+// takes stored ones, Japanese too, as they are; reading writes nothing.
+TEST(AppOptions, UnitWordsFollowTheInterfaceUntilStored) {
+    TempProfile fresh;
+    fresh.write("");
+    TempProfile stored;
+    stored.write("[Default]\nRMin=分\nRSec=\n");
+    setCurrentUiLanguage(UiLanguage::English);
+    const AppOptions english(SettingsStore(fresh.path()));
+    const AppOptions kept(SettingsStore(stored.path()));
+    setCurrentUiLanguage(UiLanguage::Japanese);
+    EXPECT_EQ(english.hourWord, "hours");
+    EXPECT_EQ(english.minuteWord, "minutes");
+    EXPECT_EQ(english.secondWord, "seconds");
+    EXPECT_EQ(kept.minuteWord, "分");
+    // An empty stored text counts as none.
+    EXPECT_EQ(kept.secondWord, "seconds");
+    EXPECT_EQ(fresh.read(), "");
+    EXPECT_EQ(stored.read(), "[Default]\nRMin=分\nRSec=\n");
 }
 
 TEST(AppOptions, StoredValuesAreBoundedTable) {
