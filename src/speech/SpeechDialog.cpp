@@ -18,9 +18,11 @@
 #include "settings/SettingsStore.h"
 #include "settings/Text.h"
 #include "settings/TextHelpers.h"
+#include "settings/UiLanguage.h"
 #include "speech/SpeechDialogBackEnds.h"
 #include "speech/SpeechEngine.h"
 #include "speech/SpeechSettings.h"
+#include "speech/SpeechText.h"
 
 namespace tallyclock {
 
@@ -101,16 +103,18 @@ SpeechDialog::~SpeechDialog() {
 
 void SpeechDialog::build() {
     const DialogUnits u = DialogUnits::of(font());
-    setFixedSize(u.x(170), u.y(134));
+    // Wider than the first layout, for the engines' own names.
+    setFixedSize(u.x(202), u.y(134));
 
     const auto label = [&](const char* text, int left, int top, int width) {
         auto* l = new QLabel(tx(text), this);
         l->setGeometry(u.rect(left, top, width, 8));
     };
-    const auto radio = [&](int controlId, const char* name, const char* text, int left) {
+    const auto radio = [&](int controlId, const char* name, const char* text, int left,
+                           int width) {
         auto* r = new QRadioButton(tx(text), this);
         r->setObjectName(QString::fromUtf8(name));
-        r->setGeometry(u.rect(left, 10, 30, 10));
+        r->setGeometry(u.rect(left, 10, width, 10));
         controls_[controlId] = r;
         connect(r, &QRadioButton::clicked, this, [this] { switchEngine(); });
         return r;
@@ -118,7 +122,7 @@ void SpeechDialog::build() {
     const auto slider = [&](int controlId, const char* name, int top) {
         auto* s = new ValueTipSlider(this);
         s->setObjectName(QString::fromUtf8(name));
-        s->setGeometry(u.rect(32, top, 130, 16));
+        s->setGeometry(u.rect(32, top, 162, 16));
         controls_[controlId] = s;
         return s;
     };
@@ -131,15 +135,16 @@ void SpeechDialog::build() {
     };
 
     label(QT_TRANSLATE_NOOP("Speech", "ｴﾝｼﾞﾝ"), 10, 11, 22);
-    none_ = radio(id::kNoneRadio, "noneRadio", QT_TRANSLATE_NOOP("Speech", "なし"), 34);
-    sapi4_ = radio(id::kSapi4Radio, "sapi4Radio", "SAPI4", 66);
-    sapi5_ = radio(id::kSapi5Radio, "sapi5Radio", "SAPI5", 104);
+    none_ = radio(id::kNoneRadio, "noneRadio", QT_TRANSLATE_NOOP("Speech", "なし"), 34, 28);
+    // The engines by their own names, which need no translation.
+    sapi4_ = radio(id::kSapi4Radio, "sapi4Radio", "speech-dispatcher", 64, 80);
+    sapi5_ = radio(id::kSapi5Radio, "sapi5Radio", "eSpeak NG", 146, 50);
 
     label(QT_TRANSLATE_NOOP("Speech", "声"), 10, 29, 24);
     voices_ = new QComboBox(this);
     voices_->setObjectName(QStringLiteral("voiceList"));
     // A drop-down list's template height is that of its open list.
-    voices_->setGeometry(u.x(32), u.y(26), u.x(130), voices_->sizeHint().height());
+    voices_->setGeometry(u.x(32), u.y(26), u.x(162), voices_->sizeHint().height());
     voices_->setMaxVisibleItems(std::max(
         1, (u.y(58) - voices_->sizeHint().height()) / std::max(1, QFontMetrics(font()).height())));
     controls_[id::kVoiceList] = voices_;
@@ -157,9 +162,9 @@ void SpeechDialog::build() {
 
     QPushButton* testButton =
         button(id::kTest, "testButton", QT_TRANSLATE_NOOP("Speech", "テスト"), 10);
-    QPushButton* ok = button(id::kOk, "okButton", QT_TRANSLATE_NOOP("Speech", "OK"), 80);
+    QPushButton* ok = button(id::kOk, "okButton", QT_TRANSLATE_NOOP("Speech", "OK"), 112);
     QPushButton* cancel =
-        button(id::kCancel, "cancelButton", QT_TRANSLATE_NOOP("Speech", "ｷｬﾝｾﾙ"), 122);
+        button(id::kCancel, "cancelButton", QT_TRANSLATE_NOOP("Speech", "ｷｬﾝｾﾙ"), 154);
     cancel->setDefault(true);
     connect(testButton, &QPushButton::clicked, this, [this] { test(); });
     connect(ok, &QPushButton::clicked, this, [this] { closeWith(id::kOk); });
@@ -281,15 +286,19 @@ void SpeechDialog::failKind(QRadioButton* kindRadio, const char* message) {
 }
 
 void SpeechDialog::fillVoiceList() {
-    bool first = true;
+    // The list puts Japanese first; the English interface shows the voice the
+    // engine takes when none is stored, one of the user's language.
+    const std::string wanted =
+        currentUiLanguage() == UiLanguage::English ? defaultVoiceLanguage() : std::string();
+    int preferred = -1;
     for (SpeechVoiceEntry& entry : backEnds_.sapi5Voices()) {
         voices_->addItem(QString::fromStdString(entry.description),
                          QVariant::fromValue(reinterpret_cast<quintptr>(entry.token.release())));
-        if (first) {
-            voices_->setCurrentIndex(voices_->count() - 1);
-            first = false;
-        }
+        if (preferred < 0 && !wanted.empty() && primaryLanguage(entry.language) == wanted)
+            preferred = voices_->count() - 1;
     }
+    if (voices_->count() > 0)
+        voices_->setCurrentIndex(std::max(preferred, 0));
 }
 
 void SpeechDialog::releaseVoiceList() {

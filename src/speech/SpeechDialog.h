@@ -36,11 +36,11 @@ inline constexpr int kSpeedSlider = 10005;
 inline constexpr int kVolumeSlider = 10006;
 inline constexpr int kPitchSlider = 10007;
 
-inline constexpr const char* kCaption = QT_TRANSLATE_NOOP("Speech", "SAPI設定");
+inline constexpr const char* kCaption = QT_TRANSLATE_NOOP("Speech", "音声合成の設定");
 inline constexpr const char* kSapi5Failed =
-    QT_TRANSLATE_NOOP("Speech", "SAPI5を設定できませんでした。　　");
+    QT_TRANSLATE_NOOP("Speech", "eSpeak NG を設定できませんでした。　　");
 inline constexpr const char* kSapi4Failed =
-    QT_TRANSLATE_NOOP("Speech", "SAPI4を設定できませんでした。　　");
+    QT_TRANSLATE_NOOP("Speech", "speech-dispatcher を設定できませんでした。　　");
 }  // namespace speechdlg
 
 // A slider that shows its value in a tip above the thumb while the user

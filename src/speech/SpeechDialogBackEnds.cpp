@@ -110,7 +110,8 @@ std::vector<SpeechVoiceEntry> LinuxSpeechDialogBackEnds::sapi5Voices() {
                                                    return espeakVoiceList();
                                                }).value_or(std::vector<EspeakVoiceItem>());
     for (const EspeakVoiceItem& item : items)
-        entries.push_back({item.description, std::make_unique<EspeakVoiceToken>(item.description)});
+        entries.push_back({item.description, std::make_unique<EspeakVoiceToken>(item.description),
+                           item.language});
     return entries;
 }
 

@@ -25,6 +25,7 @@ class SpeechVoiceToken {
 struct SpeechVoiceEntry {
     std::string description;
     std::unique_ptr<SpeechVoiceToken> token;
+    std::string language;  // its first language, "en-gb"; empty when unknown
 };
 
 // The temporary kind-5 voice with which the speech dialog finds the values to

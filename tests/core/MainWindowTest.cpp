@@ -873,7 +873,7 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QString>("caption");
         QTest::newRow("202 about") << 202 << QStringLiteral("About");
         QTest::newRow("205 options") << 205 << QStringLiteral("Tallyclock設定");
-        QTest::newRow("214 speech") << 214 << QStringLiteral("SAPI設定");
+        QTest::newRow("214 speech") << 214 << QStringLiteral("音声合成の設定");
         QTest::newRow("305 editor") << 305 << QStringLiteral("タイマー設定");
         QTest::newRow("336 editor for row 0") << 336 << QStringLiteral("タイマー設定");
         QTest::newRow("338 editor for row 2") << 338 << QStringLiteral("タイマー設定");

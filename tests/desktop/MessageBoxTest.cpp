@@ -173,7 +173,7 @@ class MessageBoxTest : public QObject {
             SeenBox seen;
             whenBoxShows(seen, [](QMessageBox* box) { clickButton(box, QMessageBox::Ok); });
             QCOMPARE(tallyclock::showMessage(owner, MessageKind::Information,
-                                             QStringLiteral("SAPI5を設定できませんでした。　　")),
+                                             QStringLiteral("eSpeak NG を設定できませんでした。　　")),
                      MessageResult::Ok);
             QVERIFY(seen.found);
             QVERIFY(nearlyCentred(seen.frame, screen->availableGeometry()));

@@ -23,7 +23,7 @@ TRAY_SUBMENU = {"全般": 0, "SAPI": 1}
 
 EDITOR_TITLE = "タイマー設定"
 OPTIONS_TITLE = "Tallyclock設定"
-SPEECH_TITLE = "SAPI設定"
+SPEECH_TITLE = "音声合成の設定"
 ABOUT_TITLE = "About"
 
 # Two named settings; the stored selection names one that does not exist, so

@@ -14,6 +14,7 @@
 
 #include "desktop/MessageBox.h"
 #include "settings/SettingsStore.h"
+#include "settings/UiLanguage.h"
 #include "speech/AsyncSpeechBackEnd.h"
 #include "speech/EspeakBackEnd.h"
 #include "speech/SpeechDialogBackEnds.h"
@@ -70,7 +71,8 @@ class FakeBackEnds : public SpeechDialogBackEnds {
     std::vector<SpeechVoiceEntry> sapi5Voices() override {
         std::vector<SpeechVoiceEntry> entries;
         for (const std::string& name : sapi5)
-            entries.push_back({name, std::make_unique<FakeToken>(name)});
+            entries.push_back({name, std::make_unique<FakeToken>(name),
+                               name.substr(name.find('(') + 1, 2)});
         return entries;
     }
     std::unique_ptr<SpeechTrialVoice> createSapi5Voice() override {
@@ -185,10 +187,10 @@ class SpeechDialogTest : public QObject {
     void templateTextsAndButtons() {
         Fixture f("[Default]\nSAPI=0\n");
         SpeechDialog& d = f.open();
-        QCOMPARE(d.windowTitle(), QStringLiteral("SAPI設定"));
+        QCOMPARE(d.windowTitle(), QStringLiteral("音声合成の設定"));
         QCOMPARE(f.radio(id::kNoneRadio)->text(), QStringLiteral("なし"));
-        QCOMPARE(f.radio(id::kSapi4Radio)->text(), QStringLiteral("SAPI4"));
-        QCOMPARE(f.radio(id::kSapi5Radio)->text(), QStringLiteral("SAPI5"));
+        QCOMPARE(f.radio(id::kSapi4Radio)->text(), QStringLiteral("speech-dispatcher"));
+        QCOMPARE(f.radio(id::kSapi5Radio)->text(), QStringLiteral("eSpeak NG"));
         QCOMPARE(d.control<QPushButton>(id::kTest)->text(), QStringLiteral("テスト"));
         QCOMPARE(d.control<QPushButton>(id::kOk)->text(), QStringLiteral("OK"));
         QCOMPARE(d.control<QPushButton>(id::kCancel)->text(), QStringLiteral("ｷｬﾝｾﾙ"));
@@ -208,6 +210,29 @@ class SpeechDialogTest : public QObject {
         QVERIFY(d.control(id::kTest)->geometry().right() < d.control(id::kOk)->x());
         QVERIFY(d.control(id::kOk)->geometry().right() < d.control(id::kCancel)->x());
         QVERIFY(d.control(id::kCancel)->geometry().right() < d.width());
+    }
+
+    // With no stored voice the list shows the voice the engine takes: the
+    // first one in Japanese, one of the user's language in English.
+    void voiceShownWithoutAStoredOne_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("voice");
+        QTest::newRow("Japanese") << false << QStringLiteral("Alpha (ja)");
+        QTest::newRow("English") << true << QStringLiteral("Beta (en)");
+    }
+    void voiceShownWithoutAStoredOne() {
+        QFETCH(bool, english);
+        QFETCH(QString, voice);
+        // A locale that names no language.
+        const QByteArray locale = qgetenv("LC_ALL");
+        qputenv("LC_ALL", "C.UTF-8");
+        setCurrentUiLanguage(english ? UiLanguage::English : UiLanguage::Japanese);
+        Fixture f("[Default]\nSAPI=5\n");
+        f.open();
+        setCurrentUiLanguage(UiLanguage::Japanese);
+        qputenv("LC_ALL", locale);
+        QCOMPARE(f.voices()->currentText(), voice);
+        QCOMPARE(f.key("Voice"), std::string("(absent)"));
     }
 
     void engineNoneShowsEverythingDisabledAtZero() {
