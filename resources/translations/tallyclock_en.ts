@@ -861,16 +861,23 @@ Exit status: 0 success, 1 no running Tallyclock or the action was refused, 2 a m
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>SAPI設定</source>
+        <source>音声合成の設定</source>
         <translation>Speech Settings</translation>
     </message>
     <message>
-        <source>SAPI5を設定できませんでした。&#x3000;&#x3000;</source>
-        <translation>Could not set up eSpeak.</translation>
+        <source>eSpeak NG を設定できませんでした。&#x3000;&#x3000;</source>
+        <translation>Could not set up eSpeak NG.</translation>
     </message>
     <message>
-        <source>SAPI4を設定できませんでした。&#x3000;&#x3000;</source>
-        <translation>Could not set up the speech service.</translation>
+        <source>speech-dispatcher を設定できませんでした。&#x3000;&#x3000;</source>
+        <translation>Could not set up speech-dispatcher.</translation>
+    </message>
+</context>
+<context>
+    <name>Swatch</name>
+    <message>
+        <source>なし</source>
+        <translation>None</translation>
     </message>
 </context>
 <context>

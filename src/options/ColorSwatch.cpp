@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPalette>
 #include <QStyleOptionButton>
@@ -79,11 +80,12 @@ void drawFocusRect(QPainter& painter, const QRect& rect) {
 }  // namespace
 
 QString swatchText(std::int32_t color) {
-    const auto value = static_cast<std::uint32_t>(color);
-    QString digits = QString::number(value, 16).toUpper();
-    if (digits.size() < 6)
-        digits = QString(6 - digits.size(), QLatin1Char('0')) + digits;
-    return QStringLiteral("0x") + digits;
+    // No colour: a stored -1.
+    if (color < 0)
+        return QCoreApplication::translate("Swatch", "なし");
+    // Shown the way colours are written on Linux, #RRGGBB; the stored value
+    // keeps red in its low byte.
+    return colorFromRef(color).name(QColor::HexRgb).toUpper();
 }
 
 bool swatchWantsWhiteText(std::int32_t color) {

@@ -104,7 +104,7 @@ SpeechDialog::~SpeechDialog() {
 void SpeechDialog::build() {
     const DialogUnits u = DialogUnits::of(font());
     // Wider than the first layout, for the engines' own names.
-    setFixedSize(u.x(202), u.y(134));
+    setFixedSize(u.x(204), u.y(134));
 
     const auto label = [&](const char* text, int left, int top, int width) {
         auto* l = new QLabel(tx(text), this);
@@ -135,10 +135,10 @@ void SpeechDialog::build() {
     };
 
     label(QT_TRANSLATE_NOOP("Speech", "ｴﾝｼﾞﾝ"), 10, 11, 22);
-    none_ = radio(id::kNoneRadio, "noneRadio", QT_TRANSLATE_NOOP("Speech", "なし"), 34, 28);
+    none_ = radio(id::kNoneRadio, "noneRadio", QT_TRANSLATE_NOOP("Speech", "なし"), 34, 30);
     // The engines by their own names, which need no translation.
-    sapi4_ = radio(id::kSapi4Radio, "sapi4Radio", "speech-dispatcher", 64, 80);
-    sapi5_ = radio(id::kSapi5Radio, "sapi5Radio", "eSpeak NG", 146, 50);
+    sapi4_ = radio(id::kSapi4Radio, "sapi4Radio", "speech-dispatcher", 66, 80);
+    sapi5_ = radio(id::kSapi5Radio, "sapi5Radio", "eSpeak NG", 148, 50);
 
     label(QT_TRANSLATE_NOOP("Speech", "声"), 10, 29, 24);
     voices_ = new QComboBox(this);

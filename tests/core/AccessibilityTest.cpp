@@ -406,12 +406,12 @@ class AccessibilityTest : public QObject {
         });
         frame.dispatchCommand(command::kOptions);
         QCOMPARE(names.size(), 12);
-        QCOMPARE(names[1], u8("行2 通常の文字色 0x00FF00"));
-        QVERIFY2(names[3].startsWith(u8("行1 通常の背景色 0x")), qPrintable(names[3]));
-        QVERIFY2(names[6].startsWith(u8("行1 超過時の文字色 0x")), qPrintable(names[6]));
-        QVERIFY2(names[11].startsWith(u8("行3 超過時の背景色 0x")), qPrintable(names[11]));
+        QCOMPARE(names[1], u8("行2 通常の文字色 #00FF00"));
+        QVERIFY2(names[3].startsWith(u8("行1 通常の背景色 #")), qPrintable(names[3]));
+        QVERIFY2(names[6].startsWith(u8("行1 超過時の文字色 #")), qPrintable(names[6]));
+        QVERIFY2(names[11].startsWith(u8("行3 超過時の背景色 #")), qPrintable(names[11]));
         QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 12);
-        QCOMPARE(nameAfter, u8("行1 通常の文字色 0x0000FF"));
+        QCOMPARE(nameAfter, u8("行1 通常の文字色 #FF0000"));
         QCOMPARE(descriptionAfter, u8("赤255 緑0 青0"));
     }
 };

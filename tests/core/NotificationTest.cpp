@@ -168,7 +168,7 @@ class NotificationTest : public QObject {
         QCOMPARE(first.replacesId, 0u);
         QCOMPARE(first.appIcon, QStringLiteral("io.github.tallyclock.Tallyclock"));
         QCOMPARE(first.summary, QStringLiteral("Tea"));
-        QCOMPARE(first.body, QStringLiteral("00：00：02\n残り 00：00：02 です"));
+        QCOMPARE(first.body, QStringLiteral("00：00：02\n残り 2秒です"));
         QCOMPARE(first.actions,
                  (QStringList{QStringLiteral("default"), QStringLiteral("Tallyclock"),
                               QStringLiteral("stop-sound"), QStringLiteral("♪Stop"),

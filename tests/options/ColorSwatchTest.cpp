@@ -73,13 +73,13 @@ class ColorSwatchTest : public QObject {
         QTest::addColumn<std::int32_t>("color");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("white");
-        QTest::newRow("pure red") << std::int32_t{0x0000FF} << "0x0000FF" << true;
-        QTest::newRow("grey 80") << std::int32_t{0x808080} << "0x808080" << false;
-        QTest::newRow("grey 7F") << std::int32_t{0x7F7F7F} << "0x7F7F7F" << true;
-        QTest::newRow("white") << std::int32_t{0xFFFFFF} << "0xFFFFFF" << false;
-        QTest::newRow("black") << std::int32_t{0} << "0x000000" << true;
-        QTest::newRow("one dark component") << std::int32_t{0x80FF00} << "0x80FF00" << false;
-        QTest::newRow("no colour") << std::int32_t{-1} << "0xFFFFFFFF" << false;
+        QTest::newRow("pure red") << std::int32_t{0x0000FF} << "#FF0000" << true;
+        QTest::newRow("grey 80") << std::int32_t{0x808080} << "#808080" << false;
+        QTest::newRow("grey 7F") << std::int32_t{0x7F7F7F} << "#7F7F7F" << true;
+        QTest::newRow("white") << std::int32_t{0xFFFFFF} << "#FFFFFF" << false;
+        QTest::newRow("black") << std::int32_t{0} << "#000000" << true;
+        QTest::newRow("one dark component") << std::int32_t{0x80FF00} << "#00FF80" << false;
+        QTest::newRow("no colour") << std::int32_t{-1} << "なし" << false;
     }
     void textOfColour() {
         QFETCH(std::int32_t, color);

@@ -385,7 +385,7 @@ class RemoteControlTest : public QObject {
         instance.tick(1);  // 0 s: the voice alarm
         QVERIFY(QTest::qWaitFor([&] { return recorder.alarms.size() == 2; }, 2000));
         QCOMPARE(recorder.alarms,
-                 (QStringList{u"2 command touch egg"_s, u"2 voice 残り 00：00：00 です"_s}));
+                 (QStringList{u"2 command touch egg"_s, u"2 voice 残り 0秒です"_s}));
         QTest::qWait(100);
         QCOMPARE(recorder.rowChanges.size(), 2);
 
