@@ -110,8 +110,7 @@ void SpeechDialog::build() {
         auto* l = new QLabel(tx(text), this);
         l->setGeometry(u.rect(left, top, width, 8));
     };
-    const auto radio = [&](int controlId, const char* name, const char* text, int left,
-                           int width) {
+    const auto radio = [&](int controlId, const char* name, const char* text, int left, int width) {
         auto* r = new QRadioButton(tx(text), this);
         r->setObjectName(QString::fromUtf8(name));
         r->setGeometry(u.rect(left, 10, width, 10));
