@@ -172,9 +172,10 @@ class MessageBoxTest : public QObject {
         for (QWidget* owner : {static_cast<QWidget*>(nullptr), &hiddenOwner}) {
             SeenBox seen;
             whenBoxShows(seen, [](QMessageBox* box) { clickButton(box, QMessageBox::Ok); });
-            QCOMPARE(tallyclock::showMessage(owner, MessageKind::Information,
-                                             QStringLiteral("eSpeak NG を設定できませんでした。　　")),
-                     MessageResult::Ok);
+            QCOMPARE(
+                tallyclock::showMessage(owner, MessageKind::Information,
+                                        QStringLiteral("eSpeak NG を設定できませんでした。　　")),
+                MessageResult::Ok);
             QVERIFY(seen.found);
             QVERIFY(nearlyCentred(seen.frame, screen->availableGeometry()));
         }

@@ -71,8 +71,8 @@ class FakeBackEnds : public SpeechDialogBackEnds {
     std::vector<SpeechVoiceEntry> sapi5Voices() override {
         std::vector<SpeechVoiceEntry> entries;
         for (const std::string& name : sapi5)
-            entries.push_back({name, std::make_unique<FakeToken>(name),
-                               name.substr(name.find('(') + 1, 2)});
+            entries.push_back(
+                {name, std::make_unique<FakeToken>(name), name.substr(name.find('(') + 1, 2)});
         return entries;
     }
     std::unique_ptr<SpeechTrialVoice> createSapi5Voice() override {
