@@ -95,7 +95,7 @@ case "$mode" in
   run)
     configure_and_build
     name=$(sed -n 's/^TALLYCLOCK_BINARY_NAME:STRING=//p' "$build/CMakeCache.txt")
-    exec "$build/src/core/${name:-tallyclock}"
+    exec "$build/src/app/${name:-tallyclock}"
     ;;
   test)
     check_format

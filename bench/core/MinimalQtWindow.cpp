@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "desktop/MappedReporter.h"
+#include "benchsupport/MappedReporter.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -16,7 +16,7 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:-$top/build}
 runs=${2:-11}
-binary=$build/src/core/tallyclock
+binary=$build/src/app/tallyclock
 floor=$build/bench/core/minimal_qt_window
 for program in "$binary" "${binary}-gui" "$floor"; do
     [[ -x $program ]] || { echo "no program at $program (build it first)" >&2; exit 2; }

@@ -14,7 +14,7 @@
 set -euo pipefail
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-binary=${1:-$top/build/src/core/tallyclock}
+binary=${1:-$top/build/src/app/tallyclock}
 seconds=${2:-8}
 [[ -x $binary ]] || { echo "no program at $binary (build it first)" >&2; exit 2; }
 

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Wall time and peak memory of `tallyclock --status` against a running instance.
 
-    bench/remote/status_bench.py [build/src/core] [runs]
+    bench/remote/status_bench.py [build/src/app] [runs]
 
 Status bars call the command every second, so it must stay cheap. The script
 starts a private session bus and the program offscreen on a fresh portable
@@ -22,7 +22,7 @@ import time
 
 def main():
     top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(top, "build", "src", "core")
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(top, "build", "src", "app")
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 200
     if not os.access("/usr/bin/time", os.X_OK):
         sys.exit("GNU time (/usr/bin/time) is not installed")

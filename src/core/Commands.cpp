@@ -9,13 +9,13 @@
 #include "core/MainFrame.h"
 #include "core/OptionOperations.h"
 #include "core/TimerPanel.h"
-#include "desktop/AboutDialog.h"
+#include "core/TrayIcon.h"
 #include "desktop/Manual.h"
-#include "desktop/TrayIcon.h"
+#include "dialogs/AboutDialog.h"
+#include "dialogs/SpeechDialog.h"
 #include "editor/TimerSettingsDialog.h"
 #include "engine/TimerRow.h"
 #include "options/OptionsDialog.h"
-#include "speech/SpeechDialog.h"
 
 namespace tallyclock {
 

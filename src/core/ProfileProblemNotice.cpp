@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "desktop/MessageBox.h"
+#include "dialogkit/MessageBox.h"
 
 namespace tallyclock {
 

@@ -6,8 +6,8 @@
 #include <array>
 
 #include "core/TimeDisplay.h"
-#include "desktop/DialogUnits.h"
-#include "desktop/SettingNameList.h"
+#include "dialogkit/DialogUnits.h"
+#include "dialogkit/SettingNameList.h"
 
 class QComboBox;
 class QLabel;

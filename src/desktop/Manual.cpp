@@ -6,8 +6,8 @@
 #include <QFileInfo>
 
 #include "desktop/BuildConfig.h"
-#include "desktop/MessageBox.h"
 #include "desktop/OpenTarget.h"
+#include "dialogkit/MessageBox.h"
 
 namespace tallyclock {
 

@@ -25,11 +25,11 @@
 #include <optional>
 #include <vector>
 
-#include "desktop/DialogUnits.h"
-#include "desktop/MessageBox.h"
-#include "desktop/SettingNameList.h"
-#include "desktop/TypingLimit.h"
-#include "desktop/UpDown.h"
+#include "dialogkit/DialogUnits.h"
+#include "dialogkit/MessageBox.h"
+#include "dialogkit/SettingNameList.h"
+#include "dialogkit/TypingLimit.h"
+#include "dialogkit/UpDown.h"
 #include "editor/AlarmListModel.h"
 #include "editor/CompactControlStyle.h"
 #include "editor/FileChooser.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "desktop/TemplateDialog.h"
+#include "dialogkit/TemplateDialog.h"
 #include "editor/SettingForm.h"
 
 class QComboBox;

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <utility>
 
-#include "desktop/SignedEdit.h"
+#include "dialogkit/SignedEdit.h"
 
 namespace tallyclock {
 

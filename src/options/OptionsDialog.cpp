@@ -15,12 +15,12 @@
 #include <string>
 #include <string_view>
 
-#include "desktop/DialogUnits.h"
-#include "desktop/MessageBox.h"
 #include "desktop/PlatformLimits.h"
-#include "desktop/SignedEdit.h"
-#include "desktop/TypingLimit.h"
-#include "desktop/UpDown.h"
+#include "dialogkit/DialogUnits.h"
+#include "dialogkit/MessageBox.h"
+#include "dialogkit/SignedEdit.h"
+#include "dialogkit/TypingLimit.h"
+#include "dialogkit/UpDown.h"
 #include "options/ColorSwatch.h"
 #include "settings/AppOptions.h"
 #include "settings/OptionSchema.h"

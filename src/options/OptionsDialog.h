@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <map>
 
-#include "desktop/TemplateDialog.h"
+#include "dialogkit/TemplateDialog.h"
 #include "options/OptionBindings.h"
 
 class QCheckBox;

@@ -9,11 +9,11 @@
 #include <exception>
 #include <string>
 
-#include "desktop/Translations.h"
 #include "remote/CommandLine.h"
 #include "remote/InstanceName.h"
 #include "remote/RemoteClient.h"
 #include "settings/ProfileLocation.h"
+#include "translations/Translations.h"
 
 namespace {
 

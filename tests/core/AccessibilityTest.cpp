@@ -17,8 +17,8 @@
 #include <QTimer>
 #include <vector>
 
-#include "../desktop/FakeTrayShell.h"
 #include "CoreTestSupport.h"
+#include "FakeTrayShell.h"
 #include "core/CommandIds.h"
 #include "core/TimerPanel.h"
 #include "engine/TimerRow.h"

@@ -28,11 +28,11 @@
 #include "CoreTestSupport.h"
 #include "core/CommandIds.h"
 #include "core/TimerPanel.h"
-#include "desktop/MessageBox.h"
-#include "desktop/Translations.h"
+#include "dialogkit/MessageBox.h"
 #include "settings/OptionSchema.h"
 #include "settings/ProfileFile.h"
 #include "settings/TextEncoding.h"
+#include "translations/Translations.h"
 
 using namespace tallyclock;
 using namespace tallyclock::test;

@@ -9,7 +9,7 @@
 
 #include "CoreTestSupport.h"
 #include "core/TimerPanel.h"
-#include "desktop/MessageBox.h"
+#include "dialogkit/MessageBox.h"
 
 using namespace tallyclock;
 using tallyclock::test::Profile;

@@ -9,8 +9,8 @@
 #include "AppIdentity.h"
 #include "desktop/BuildConfig.h"
 #include "desktop/Manual.h"
-#include "desktop/MessageBox.h"
 #include "desktop/OpenTarget.h"
+#include "dialogkit/MessageBox.h"
 
 using namespace Qt::StringLiterals;
 

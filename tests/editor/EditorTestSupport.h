@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "core/DesktopAlarmOutputs.h"
-#include "desktop/MessageBox.h"
-#include "desktop/SettingNameList.h"
+#include "dialogkit/MessageBox.h"
+#include "dialogkit/SettingNameList.h"
 #include "editor/TimerSettingsDialog.h"
 #include "engine/AlarmActions.h"
 #include "platform/SoundRecorder.h"

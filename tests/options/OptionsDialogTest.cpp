@@ -8,9 +8,9 @@
 #include <QToolButton>
 
 #include "OptionsTestSupport.h"
-#include "desktop/MessageBox.h"
-#include "desktop/SignedEdit.h"
-#include "desktop/UpDown.h"
+#include "dialogkit/MessageBox.h"
+#include "dialogkit/SignedEdit.h"
+#include "dialogkit/UpDown.h"
 #include "options/ColorSwatch.h"
 #include "settings/OptionSchema.h"
 

@@ -18,11 +18,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "../desktop/FakeTrayShell.h"
 #include "AppIdentity.h"
 #include "core/CoreTestSupport.h"
+#include "core/FakeTrayShell.h"
 #include "core/TimerPanel.h"
-#include "desktop/TrayIcon.h"
+#include "core/TrayIcon.h"
 #include "engine/TimerRow.h"
 #include "remote/InstanceName.h"
 #include "remote/RemoteService.h"

@@ -14,12 +14,12 @@
 #include "core/Application.h"
 #include "core/CommandIds.h"
 #include "core/MainFrame.h"
-#include "desktop/Translations.h"
-#include "desktop/TrayIcon.h"
+#include "core/TrayIcon.h"
 #include "engine/TimeSource.h"
 #include "settings/SettingsStore.h"
 #include "settings/TimerSetting.h"
 #include "settings/TimerSettingStore.h"
+#include "translations/Translations.h"
 
 using namespace tallyclock;
 
