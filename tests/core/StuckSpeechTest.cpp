@@ -11,6 +11,7 @@
 #include "settings/TimerSetting.h"
 #include "settings/TimerSettingStore.h"
 #include "support/InstalledProgram.h"
+#include "support/PrivateBus.h"
 #include "support/PrivateSpeechService.h"
 
 using namespace tallyclock;
@@ -23,6 +24,9 @@ class StuckSpeechTest : public QObject {
 
   private slots:
     void commandAlarmsGoOnAndSigtermEndsTheProgram() {
+        // The program talks to the desktop's services: only to a bus of the test's own.
+        PrivateBus bus;
+        QVERIFY(bus.ok());
         PrivateService service;
         if (!service.start())
             QSKIP("speech-dispatcher could not be started here");
