@@ -9,6 +9,7 @@
 #include "core/MainFrame.h"
 #include "core/TimerPanel.h"
 #include "desktop/DesktopNotifications.h"
+#include "engine/TimeSource.h"
 #include "engine/TimerRow.h"
 #include "settings/AppOptions.h"
 
@@ -35,6 +36,11 @@ AlarmNotices::AlarmNotices(MainFrame& frame, DesktopNotifications& notifications
 
 QString AlarmNotices::alarmBody(const AppOptions& options, const AlarmEntry& alarm,
                                 std::string_view displayText) {
+    return shown(displayText) + QLatin1Char('\n') + alarmLine(options, alarm, displayText);
+}
+
+QString AlarmNotices::alarmLine(const AppOptions& options, const AlarmEntry& alarm,
+                                std::string_view displayText) {
     const std::string_view text = alarm.text;
     QString what;
     switch (alarm.kind) {
@@ -54,7 +60,7 @@ QString AlarmNotices::alarmBody(const AppOptions& options, const AlarmEntry& ala
             what = fromUtf8(text);
             break;
     }
-    return shown(displayText) + QLatin1Char('\n') + what;
+    return what;
 }
 
 QString AlarmNotices::missedSummary(GapKind kind) {
@@ -111,9 +117,22 @@ void announceAlarm(MainFrame& frame, int row, const AlarmEntry& alarm,
 
 void AlarmNotices::alarmFired(int row, const AlarmEntry& alarm, std::string_view displayText) {
     const AppOptions& options = frame_.services().options;
-    if (!options.notify || frame_.isActiveWindow() || !tellsOf(alarm))
+    if (!options.notify || frame_.isActiveWindow() || !tellsOf(alarm) || row < 0 ||
+        row >= command::kRowCount)
         return;
-    notifications_.show(row, settingName(row), alarmBody(options, alarm, displayText));
+    // Alarms of one second come one by one within a tick; each notice
+    // replaces the row's last, so it carries the earlier ones of its second.
+    SecondFired& fired = fired_[static_cast<std::size_t>(row)];
+    const QString display = shown(displayText);
+    const std::int64_t second = frame_.services().clock.now();
+    if (fired.second != second || fired.display != display) {
+        fired.second = second;
+        fired.display = display;
+        fired.lines.clear();
+    }
+    fired.lines.prepend(alarmLine(options, alarm, displayText));
+    notifications_.show(row, settingName(row),
+                        display + QLatin1Char('\n') + fired.lines.join(QLatin1Char('\n')));
 }
 
 void AlarmNotices::alarmsMissed(int row, const MissedAlarms& missed) {
@@ -136,7 +155,8 @@ void AlarmNotices::onAction(int row, const QString& action) {
         frame_.dispatchCommand(command::kStopSound);
     } else if (action == QLatin1String(DesktopNotifications::kStopRowAction)) {
         // Stops that row only; the toggle would start a stopped one.
-        if (frame_.services().rows[static_cast<std::size_t>(row)]->isRunning())
+        if (row >= 0 && row < command::kRowCount &&
+            frame_.services().rows[static_cast<std::size_t>(row)]->isRunning())
             frame_.dispatchCommand(command::kStartStopToggle + row);
     } else if (action == QLatin1String(DesktopNotifications::kDefaultAction)) {
         // Out of the tray too, as the command line's --show.

@@ -3,6 +3,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -32,6 +35,10 @@ class AlarmNotices : public QObject {
     // The texts, for the notifications and their tests.
     static QString alarmBody(const AppOptions& options, const AlarmEntry& alarm,
                              std::string_view displayText);
+    // What the alarm did, one line: the voice text as spoken, the sound's
+    // name, the command.
+    static QString alarmLine(const AppOptions& options, const AlarmEntry& alarm,
+                             std::string_view displayText);
     static QString missedSummary(GapKind kind);
     static QString missedBody(const MissedAlarms& missed);
     // Whether the alarm does something the user hears of: an alarm with no
@@ -41,6 +48,15 @@ class AlarmNotices : public QObject {
   private:
     void onAction(int row, const QString& action);
     QString settingName(int row) const;
+
+    // The alarms a row fired in its current second, newest first: one
+    // notification lists them all.
+    struct SecondFired {
+        std::int64_t second = -1;
+        QString display;
+        QStringList lines;
+    };
+    std::array<SecondFired, 3> fired_;
 
     MainFrame& frame_;
     DesktopNotifications& notifications_;

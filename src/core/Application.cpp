@@ -9,6 +9,7 @@
 #include <functional>
 #include <utility>
 
+#include "core/FailureNotices.h"
 #include "core/MainFrame.h"
 #include "core/OptionOperations.h"
 #include "core/TimerPanel.h"
@@ -125,6 +126,14 @@ bool Application::initialise() {
     relay_.setTarget(frame_.get());
     MainFrame& frame = *frame_;
     problemNotice_.setOwner(&frame);
+    outputs_->setFailureHandler([this](DesktopAlarmOutputs::Failure kind, const std::string& text) {
+        if (!frame_ || frame_->isShutDown())
+            return;
+        const bool command = kind == DesktopAlarmOutputs::Failure::Command;
+        const QString what = QString::fromStdString(text);
+        frame_->failures().tell(command ? commandFailedText() : openFailedText(), what,
+                                (command ? QStringLiteral("C:") : QStringLiteral("D:")) + what);
+    });
     addAlarmObserver([this](int row, const AlarmEntry& alarm, std::string_view displayText) {
         if (frame_)
             announceAlarm(*frame_, row, alarm, displayText);
@@ -141,6 +150,7 @@ bool Application::initialise() {
         // The service is reached once the window is up, or by the first notice.
         notifications_ = std::make_unique<DesktopNotifications>(QDBusConnection::sessionBus());
         auto* notices = new AlarmNotices(frame, *notifications_);
+        frame.failures().setNotifications(notifications_.get());
         for (auto& alarms : rowAlarms_)
             alarms->setNotices(notices);
     }

@@ -6,6 +6,7 @@
 #include "core/CommandIds.h"
 #include "core/CommandRegistry.h"
 #include "core/DesktopAlarmOutputs.h"
+#include "core/FailureNotices.h"
 #include "core/MainFrame.h"
 #include "core/OptionOperations.h"
 #include "core/TimerPanel.h"
@@ -73,7 +74,12 @@ void registerCommands(CommandRegistry& commands, MainFrame& frame) {
     };
     // Ids not listed (206-210, 302, 304, 0 for a dismissed popup) do nothing.
     const Entry table[] = {
-        {kHelp, 1, [f](int) { openHelp(f, f->helpUrl()); }},
+        {kHelp, 1,
+         [f](int) {
+             openHelp(f, f->helpUrl(), [f](const QString& message) {
+                 f->failures().tell(message.trimmed(), f->helpUrl());
+             });
+         }},
         {kAbout, 1, [f](int) { runAboutDialog(f); }},
         {kExit, 1, [f](int) { f->requestClose(kExit); }},
         {kClose, 1, [f](int) { f->services().tray.hideMainWindow(); }},

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/DesktopAlarmOutputs.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <algorithm>
+#include <mutex>
 
 #include "desktop/OpenTarget.h"
 #include "platform/AlarmSound.h"
@@ -12,10 +14,47 @@
 
 namespace tallyclock {
 
+struct FailureRelay {
+    std::mutex lock;
+    DesktopAlarmOutputs::FailureHandler handler;
+    bool open = true;
+
+    // From any thread; the handler runs on the application's thread, while
+    // the outputs live.
+    void post(DesktopAlarmOutputs::Failure kind, const std::string& text,
+              const std::shared_ptr<FailureRelay>& self) {
+        std::lock_guard<std::mutex> hold(lock);
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!open || !handler || app == nullptr)
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [weak = std::weak_ptr<FailureRelay>(self), kind, text] {
+                const std::shared_ptr<FailureRelay> relay = weak.lock();
+                if (!relay)
+                    return;
+                DesktopAlarmOutputs::FailureHandler handler;
+                {
+                    std::lock_guard<std::mutex> hold(relay->lock);
+                    if (relay->open)
+                        handler = relay->handler;
+                }
+                if (handler)
+                    handler(kind, text);
+            },
+            Qt::QueuedConnection);
+    }
+};
+
 DesktopAlarmOutputs::DesktopAlarmOutputs(SpeechEngine& speech, Hooks hooks)
-    : speech_(speech), hooks_(std::move(hooks)) {}
+    : speech_(speech), hooks_(std::move(hooks)), relay_(std::make_shared<FailureRelay>()) {}
 
 DesktopAlarmOutputs::~DesktopAlarmOutputs() {
+    {
+        std::lock_guard<std::mutex> hold(relay_->lock);
+        relay_->open = false;
+        relay_->handler = nullptr;
+    }
     alarmSound_.reset();
     player_.reset();
 }
@@ -51,7 +90,15 @@ void DesktopAlarmOutputs::runCommand(std::string_view commandLine) {
     }
     // Started in the background: a burst of command alarms in one tick must
     // not hold up the tick.
-    launches_.launch(splitCommandLine(text));
+    launches_.launch(splitCommandLine(text), [relay = relay_, text](bool started) {
+        if (!started)
+            relay->post(Failure::Command, text, relay);
+    });
+}
+
+void DesktopAlarmOutputs::setFailureHandler(FailureHandler handler) {
+    std::lock_guard<std::mutex> hold(relay_->lock);
+    relay_->handler = std::move(handler);
 }
 
 void DesktopAlarmOutputs::shellOpen(std::string_view target) {
@@ -60,7 +107,9 @@ void DesktopAlarmOutputs::shellOpen(std::string_view target) {
         hooks_.shellOpen(text);
         return;
     }
-    tallyclock::openTarget(QString::fromStdString(text));
+    auto failed = [relay = relay_, text] { relay->post(Failure::Document, text, relay); };
+    if (!tallyclock::openTarget(QString::fromStdString(text), failed))
+        failed();
 }
 
 void DesktopAlarmOutputs::speak(std::string_view text) {

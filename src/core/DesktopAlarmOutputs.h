@@ -13,6 +13,7 @@
 namespace tallyclock {
 
 class AlarmSound;
+struct FailureRelay;
 class SoundPlayer;
 class SoundRecorder;
 class SpeechEngine;
@@ -43,6 +44,12 @@ class DesktopAlarmOutputs final : public AlarmOutputs {
     // the running rows again.
     void prepareSpeech() override;
 
+    // A command that could not be started, a document that could not be
+    // opened: told on this thread, with the alarm's text.
+    enum class Failure { Command, Document };
+    using FailureHandler = std::function<void(Failure, const std::string& text)>;
+    void setFailureHandler(FailureHandler handler);
+
     // Runs once before the first spoken text; loads the speech engine late.
     void setBeforeFirstSpeech(std::function<void()> action) { beforeSpeech_ = std::move(action); }
 
@@ -61,6 +68,8 @@ class DesktopAlarmOutputs final : public AlarmOutputs {
     std::unique_ptr<SoundPlayer> player_;
     std::unique_ptr<AlarmSound> alarmSound_;
     std::function<void()> beforeSpeech_;
+    // Brings the launch thread's failures to this thread, while this lives.
+    std::shared_ptr<FailureRelay> relay_;
     LaunchQueue launches_;
 };
 

@@ -18,6 +18,7 @@
 #include "core/Commands.h"
 #include "core/CompactWindow.h"
 #include "core/DesktopAlarmOutputs.h"
+#include "core/FailureNotices.h"
 #include "core/OptionOperations.h"
 #include "core/RowLabels.h"
 #include "core/TimerController.h"
@@ -67,6 +68,7 @@ MainFrame::MainFrame(const CoreServices& services)
     connect(trayRoot_, &QMenu::triggered, this,
             [this](QAction* action) { dispatchCommand(action->data().toInt()); });
 
+    failures_ = new FailureNotices(*this, services_.options);
     registerCommands(commands_, *this);
 
     panel_ = new TimerPanel(services_.store, services_.options, services_.clock, this);

@@ -29,6 +29,7 @@ class TimerPanel;
 class TimerRow;
 class TimerController;
 class CompactWindow;
+class FailureNotices;
 class TrayIcon;
 
 // What the main window works with; all of it outlives the window.
@@ -117,6 +118,8 @@ class MainFrame : public QMainWindow, public RowView {
     TimerPanel* panel() const { return panel_; }
     // The rows for the adapters (bus, notices, tray); lives as long as the window.
     TimerController& controller() const { return *controller_; }
+    // Where failures the user would not otherwise see are told.
+    FailureNotices& failures() const { return *failures_; }
     MenuSet& mainMenu() { return mainMenu_; }
     MenuSet& trayMenu() { return trayMenu_; }
     QMenu* trayPopup() const { return trayRoot_; }
@@ -165,6 +168,7 @@ class MainFrame : public QMainWindow, public RowView {
     QMenu* trayRoot_ = nullptr;
     TimerPanel* panel_ = nullptr;
     TimerController* controller_ = nullptr;
+    FailureNotices* failures_ = nullptr;
     QTimer tickTimer_;
     TickSchedule schedule_;
     RowTicker ticker_;

@@ -3,6 +3,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFontMetrics>
+#include <QPainter>
 
 #include "engine/TimeSource.h"
 
@@ -94,6 +96,38 @@ void TimeDisplay::announceAlarm(const QString& message) {
     lastAlarm_ = message;
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
+}
+
+void TimeDisplay::setHint(const QString& hint) {
+    if (hint_ == hint)
+        return;
+    hint_ = hint;
+    setToolTip(hint);
+    update();
+}
+
+void TimeDisplay::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (hint_.isEmpty() || !text().isEmpty())
+        return;
+    // The display is as wide as a time: the hint takes a smaller face, and
+    // is cut with an ellipsis only below a readable size.
+    const QRect room = contentsRect().adjusted(2, 0, -2, 0);
+    QFont small = font();
+    small.setBold(false);
+    int pixels = std::max(QFontInfo(font()).pixelSize(), 1);
+    constexpr int kSmallestPixels = 9;
+    for (; pixels > kSmallestPixels; --pixels) {
+        small.setPixelSize(pixels);
+        if (QFontMetrics(small).horizontalAdvance(hint_) <= room.width())
+            break;
+    }
+    small.setPixelSize(pixels);
+    QPainter painter(this);
+    painter.setFont(small);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QString shown = QFontMetrics(small).elidedText(hint_, Qt::ElideRight, room.width());
+    painter.drawText(room, Qt::AlignCenter, shown);
 }
 
 void TimeDisplay::showEvent(QShowEvent* event) {

@@ -29,9 +29,14 @@ class TimeDisplay : public QLabel {
     void announceAlarm(const QString& message);
     // The last alarm told, read as the display's help text.
     const QString& lastAlarm() const { return lastAlarm_; }
+    // A line shown while the display has no time to show (empty for none),
+    // in a font small enough to fit; also its tool tip.
+    void setHint(const QString& hint);
+    const QString& hint() const { return hint_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void announce();
@@ -41,6 +46,7 @@ class TimeDisplay : public QLabel {
     std::optional<std::int64_t> lastAnnounced_;
     bool pending_ = false;
     QString lastAlarm_;
+    QString hint_;
 };
 
 }  // namespace tallyclock

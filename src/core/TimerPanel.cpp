@@ -81,6 +81,19 @@ TimerPanel::TimerPanel(const SettingsStore& store, const AppOptions& options,
     templateButton_ = buttons_[0]->geometry();
     for (int i = 0; i < command::kRowCount; ++i)
         describeRow(i);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(names_, signal, this, &TimerPanel::followNames);
+    connect(names_, &QAbstractItemModel::modelReset, this, &TimerPanel::followNames);
+    followNames();
+}
+
+QString TimerPanel::firstSettingHint() {
+    return tr("ﾀｲﾏｰ設定で時間を登録してください");
+}
+
+void TimerPanel::followNames() {
+    // The list always holds "---"; a new user finds nothing else in it.
+    displays_[0]->setHint(names_->rowCount() <= 1 ? firstSettingHint() : QString());
 }
 
 void TimerPanel::describeRow(int row) {

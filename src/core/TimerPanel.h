@@ -65,9 +65,14 @@ class TimerPanel : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
+    // The first row's hint, shown until the first setting exists.
+    static QString firstSettingHint();
+
   private:
     // Readers hear which row and setting a display and a button belong to.
     void describeRow(int row);
+    // Shows or takes away the first row's hint as the name list changes.
+    void followNames();
 
     const AppOptions& options_;
     QStringListModel* names_ = nullptr;

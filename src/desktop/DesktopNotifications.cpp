@@ -48,12 +48,13 @@ void DesktopNotifications::start() {
 
 DesktopNotifications::~DesktopNotifications() = default;
 
-void DesktopNotifications::show(int key, const QString& summary, const QString& body) {
+void DesktopNotifications::show(int key, const QString& summary, const QString& body,
+                                Actions actions) {
     if (!bus_.isConnected())
         return;
     start();
     Slot& slot = slots_[key];
-    const Notice notice{summary, body};
+    const Notice notice{summary, body, actions};
     slot.withdrawn = false;
     if (slot.waiting) {
         // The id to replace is not known yet: this one follows the answer.
@@ -67,11 +68,12 @@ void DesktopNotifications::send(int key, const Notice& notice) {
     Slot& slot = slots_[key];
     QDBusMessage message = call(QStringLiteral("Notify"));
     const QString appId = QString::fromUtf8(kAppId);
-    const QStringList actions = {
-        QString::fromLatin1(kDefaultAction),   QString::fromUtf8(kAppName),
-        QString::fromLatin1(kStopSoundAction), QCoreApplication::translate("Notification", "♪Stop"),
-        QString::fromLatin1(kStopRowAction),   QCoreApplication::translate("Notification", "STOP"),
-    };
+    QStringList actions = {QString::fromLatin1(kDefaultAction), QString::fromUtf8(kAppName)};
+    if (notice.actions == Actions::RowButtons)
+        actions << QString::fromLatin1(kStopSoundAction)
+                << QCoreApplication::translate("Notification", "♪Stop")
+                << QString::fromLatin1(kStopRowAction)
+                << QCoreApplication::translate("Notification", "STOP");
     const QVariantMap hints = {{QStringLiteral("desktop-entry"), appId}};
     message << QString::fromUtf8(kAppName) << slot.id << appId << notice.summary
             << (markup_ ? notice.body.toHtmlEscaped() : notice.body) << actions << hints

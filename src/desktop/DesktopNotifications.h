@@ -29,9 +29,13 @@ class DesktopNotifications : public QObject {
     explicit DesktopNotifications(const QDBusConnection& bus, QObject* parent = nullptr);
     ~DesktopNotifications() override;
 
+    // What a notification offers beside the default action.
+    enum class Actions { RowButtons, ShowOnly };
+
     // Listens to the service's answers and asks what it can show.
     void start();
-    void show(int key, const QString& summary, const QString& body);
+    void show(int key, const QString& summary, const QString& body,
+              Actions actions = Actions::RowButtons);
     // Closes the key's notification, if one is shown.
     void withdraw(int key);
     bool shown(int key) const;
@@ -47,6 +51,7 @@ class DesktopNotifications : public QObject {
     struct Notice {
         QString summary;
         QString body;
+        Actions actions = Actions::RowButtons;
     };
     struct Slot {
         uint id = 0;                 // the service's id of the one shown; 0 none

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
+#include <QWidget>
 
 #include "desktop/BuildConfig.h"
 #include "desktop/OpenTarget.h"
@@ -34,10 +36,18 @@ QString helpTarget() {
     return findManual(QCoreApplication::applicationDirPath(), currentUiLanguage());
 }
 
-void openHelp(QWidget* owner, const QString& target) {
-    if (!openTarget(target))
-        showMessage(owner, MessageKind::Exclamation,
-                    QCoreApplication::translate("Dialog", kHelpFailedText));
+void openHelp(QWidget* owner, const QString& target,
+              std::function<void(const QString& message)> tell) {
+    QPointer<QWidget> guarded(owner);
+    auto failed = [guarded, hasOwner = owner != nullptr, tell] {
+        const QString message = QCoreApplication::translate("Dialog", kHelpFailedText);
+        if (tell)
+            tell(message);
+        else if (guarded || !hasOwner)
+            showMessage(guarded.data(), MessageKind::Exclamation, message);
+    };
+    if (!openTarget(target, failed))
+        failed();
 }
 
 }  // namespace tallyclock

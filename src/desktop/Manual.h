@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 #include "settings/UiLanguage.h"
 
@@ -22,9 +23,11 @@ QString findManual(const QString& programDir, UiLanguage language = UiLanguage::
 // when there is none).
 QString helpTarget();
 
-// Opens the help target with the desktop; when it cannot be opened, says so
-// in a message box over the owner instead of failing silently.
-void openHelp(QWidget* owner, const QString& target);
+// Opens the help target with the desktop. When it cannot be opened, now or
+// when the desktop's opener gives up, tell receives the message; without a
+// tell the message shows in a message box over the owner.
+void openHelp(QWidget* owner, const QString& target,
+              std::function<void(const QString& message)> tell = {});
 
 inline constexpr const char* kHelpFailedText =
     QT_TRANSLATE_NOOP("Dialog", "ﾍﾙﾌﾟを開けませんでした。　　");

@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OpenTarget.h"
 
+#include <unistd.h>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <cerrno>
 #include <utility>
 
 #include "platform/ProcessLauncher.h"
@@ -29,6 +35,57 @@ bool isProgram(const QFileInfo& info) {
     return info.isFile() && info.isExecutable();
 }
 
+// An opener that is still running after this long has found its application
+// (which may run in its place); only an opener that ends sooner tells.
+constexpr int kOpenerPatienceMs = 20000;
+
+// Waits for the opener's exit status without blocking the event loop.
+class OpenerWatch final : public QObject {
+  public:
+    OpenerWatch(int fd, std::function<void()> failed)
+        : QObject(QCoreApplication::instance()),
+          fd_(fd),
+          failed_(std::move(failed)),
+          notifier_(fd, QSocketNotifier::Read, this) {
+        connect(&notifier_, &QSocketNotifier::activated, this, &OpenerWatch::onReadable);
+        QTimer::singleShot(kOpenerPatienceMs, this, [this] { finish(); });
+    }
+    ~OpenerWatch() override { ::close(fd_); }
+
+  private:
+    void onReadable() {
+        int code = 0;
+        const ssize_t got = ::read(fd_, &code, sizeof code);
+        if (got < 0 && errno == EAGAIN)
+            return;
+        // xdg-open: 0 opened; 1 to 4 a wrong call, no file, no tool, the action failed.
+        if (got == static_cast<ssize_t>(sizeof code) && code != 0 && failed_)
+            failed_();
+        finish();
+    }
+    void finish() {
+        notifier_.setEnabled(false);
+        failed_ = nullptr;
+        deleteLater();
+    }
+
+    int fd_;
+    std::function<void()> failed_;
+    QSocketNotifier notifier_;
+};
+
+// The desktop's opener, watched; the desktop services when there is none.
+bool openWithDesktop(const QUrl& url, std::function<void()> failedLater) {
+    const std::string opener = findProgram("xdg-open");
+    if (opener.empty())
+        return QDesktopServices::openUrl(url);
+    const int fd = spawnWatched({opener, url.toEncoded().toStdString()});
+    if (fd < 0)
+        return false;
+    new OpenerWatch(fd, std::move(failedLater));
+    return true;
+}
+
 }  // namespace
 
 OpenRequest openRequestFor(const QString& target) {
@@ -50,7 +107,7 @@ OpenRequest openRequestFor(const QString& target) {
     return {QUrl::fromLocalFile(info.absoluteFilePath()), isProgram(info)};
 }
 
-bool openTarget(const QString& target) {
+bool openTarget(const QString& target, std::function<void()> failedLater) {
     const OpenRequest request = openRequestFor(target);
     if (!request.url.isValid() || request.url.isEmpty())
         return false;
@@ -60,7 +117,7 @@ bool openTarget(const QString& target) {
         return handler(request);
     if (request.runsProgram)
         return spawnDetached({QFile::encodeName(request.url.toLocalFile()).toStdString()});
-    return QDesktopServices::openUrl(request.url);
+    return openWithDesktop(request.url, std::move(failedLater));
 }
 
 void setOpenTargetHandler(OpenTargetHandler handler) {

@@ -17,9 +17,11 @@ struct OpenRequest {
 // help, About): URLs and documents open with the desktop's default handler, an
 // executable file is started detached by the process launcher. A local path
 // may be relative to the working directory. Returns true when the hand-over
-// succeeded; an empty target or a missing local file fails. Shows no error of
-// its own.
-bool openTarget(const QString& target);
+// succeeded; an empty target or a missing local file fails. The desktop's
+// opener (xdg-open) is watched for a while: when it reports that it could not
+// open the target (no application for it, none installed), failedLater runs,
+// on this thread. Shows no error of its own.
+bool openTarget(const QString& target, std::function<void()> failedLater = {});
 
 // How openTarget reads a target; an invalid request for an empty one.
 OpenRequest openRequestFor(const QString& target);

@@ -409,6 +409,9 @@ bool OptionsDialog::storeOptionsDialog() {
         SettingsStore::WriteBatch batch(store_);
         bindings_.store(store_);
     }
+    // The close box acts on the choice at once; the topmost and sound states
+    // keep their next-start meaning, since their menu switches act for the run.
+    options_.closeToTray = options::kCloseToTray.read(store_) || options_.startedResident;
     host_.restartTick(
         boundNumber(control<QLineEdit>(id::kTickEdit), options::kTickInterval, false));
     host_.applyAppearance();

@@ -19,7 +19,11 @@ constexpr auto kDrainWait = std::chrono::milliseconds(500);
 struct LaunchQueue::Shared {
     std::mutex lock;
     std::condition_variable changed;
-    std::deque<std::vector<std::string>> waiting;
+    struct Job {
+        std::vector<std::string> words;
+        Done done;
+    };
+    std::deque<Job> waiting;
     bool running = false;  // the worker thread exists
     bool busy = false;
     bool stopping = false;
@@ -36,11 +40,14 @@ LaunchQueue::~LaunchQueue() {
     shared_->changed.notify_all();
 }
 
-void LaunchQueue::launch(std::vector<std::string> words) {
-    if (words.empty())
+void LaunchQueue::launch(std::vector<std::string> words, Done done) {
+    if (words.empty()) {
+        if (done)
+            done(false);
         return;
+    }
     std::lock_guard<std::mutex> hold(shared_->lock);
-    shared_->waiting.push_back(std::move(words));
+    shared_->waiting.push_back({std::move(words), std::move(done)});
     if (!shared_->running) {
         // Made on first use: a program without command alarms never starts it.
         shared_->running = true;
@@ -61,11 +68,13 @@ void LaunchQueue::work(const std::shared_ptr<Shared>& shared) {
         shared->changed.wait(hold, [&] { return shared->stopping || !shared->waiting.empty(); });
         if (shared->stopping)
             return;
-        std::vector<std::string> words = std::move(shared->waiting.front());
+        Shared::Job job = std::move(shared->waiting.front());
         shared->waiting.pop_front();
         shared->busy = true;
         hold.unlock();
-        spawnDetached(words);
+        const bool started = spawnDetached(job.words);
+        if (job.done)
+            job.done(started);
         hold.lock();
         shared->busy = false;
         shared->changed.notify_all();

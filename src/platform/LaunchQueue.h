@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,10 @@ class LaunchQueue {
     LaunchQueue(const LaunchQueue&) = delete;
     LaunchQueue& operator=(const LaunchQueue&) = delete;
 
-    void launch(std::vector<std::string> words);
+    // Called on the queue's thread with whether the program could be started.
+    using Done = std::function<void(bool started)>;
+
+    void launch(std::vector<std::string> words, Done done = {});
     // Blocks until everything handed over has been started or the time is
     // up (tests and benchmarks). True when it has.
     bool waitUntilIdle(std::chrono::milliseconds timeout);

@@ -89,7 +89,46 @@ std::string findProgram(std::string_view word) {
     return {};
 }
 
-bool spawnDetached(const std::vector<std::string>& words) {
+namespace {
+
+void closeFd(int& fd) {
+    if (fd >= 0) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+// In the forked child that becomes the program: async-signal-safe calls only. The
+// descriptor errorFd (close-on-exec) learns the errno of an exec that failed.
+[[noreturn]] void becomeProgram(const std::string& program, char* const* argv, int errorFd,
+                                int maxFd) {
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0) {
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        if (null > 2) {
+            ::close(null);
+        }
+    }
+    // Only the error pipe stays open, as descriptor 3, until the exec closes it.
+    if (errorFd != 3) {
+        ::dup2(errorFd, 3);
+    }
+    ::fcntl(3, F_SETFD, FD_CLOEXEC);
+    if (::close_range(4, ~0U, 0) != 0) {
+        for (int fd = 4; fd < maxFd; ++fd) {
+            ::close(fd);
+        }
+    }
+    ::execve(program.c_str(), argv, environ);
+    const int error = errno;
+    [[maybe_unused]] const ssize_t written = ::write(3, &error, sizeof error);
+    ::_exit(127);
+}
+
+// Starts the program detached; with statusFd, a watcher writes its exit status there.
+bool spawn(const std::vector<std::string>& words, int* statusFd) {
     if (words.empty()) {
         return false;
     }
@@ -109,11 +148,18 @@ bool spawnDetached(const std::vector<std::string>& words) {
     if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
         maxFd = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 1 << 20));
     }
-
-    const pid_t middle = ::fork();
-    if (middle < 0) {
+    int errorPipe[2] = {-1, -1};
+    int statusPipe[2] = {-1, -1};
+    if (::pipe2(errorPipe, O_CLOEXEC) != 0) {
         return false;
     }
+    if (statusFd != nullptr && ::pipe2(statusPipe, O_CLOEXEC) != 0) {
+        closeFd(errorPipe[0]);
+        closeFd(errorPipe[1]);
+        return false;
+    }
+
+    const pid_t middle = ::fork();
     if (middle == 0) {
         // The middle child only forks again and leaves: the program is then init's child.
         ::setsid();
@@ -127,29 +173,71 @@ bool spawnDetached(const std::vector<std::string>& words) {
         struct sigaction dfl {};
         dfl.sa_handler = SIG_DFL;
         for (int sig = 1; sig < NSIG; ++sig) {
-            ::sigaction(sig, &dfl, nullptr);  // ignored signals would stay ignored across exec
+            // Ignored signals would stay ignored across exec, and our own handlers
+            // would answer in the watcher.
+            ::sigaction(sig, &dfl, nullptr);
         }
-        const int null = ::open("/dev/null", O_RDWR);
-        if (null >= 0) {
-            ::dup2(null, 0);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            if (null > 2) {
-                ::close(null);
-            }
+        ::close(errorPipe[0]);
+        if (statusFd == nullptr) {
+            becomeProgram(program, argv.data(), errorPipe[1], maxFd);
         }
-        if (::close_range(3, ~0U, 0) != 0) {
-            for (int fd = 3; fd < maxFd; ++fd) {
-                ::close(fd);
-            }
+        ::close(statusPipe[0]);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(statusPipe[1]);
+            becomeProgram(program, argv.data(), errorPipe[1], maxFd);
         }
-        ::execve(program.c_str(), argv.data(), environ);
-        ::_exit(127);
+        if (child < 0) {
+            const int error = errno;
+            [[maybe_unused]] const ssize_t written = ::write(errorPipe[1], &error, sizeof error);
+            ::_exit(1);
+        }
+        ::close(errorPipe[1]);
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        [[maybe_unused]] const ssize_t written = ::write(statusPipe[1], &code, sizeof code);
+        ::_exit(0);
     }
-    int status = 0;
-    while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+    closeFd(errorPipe[1]);
+    closeFd(statusPipe[1]);
+    bool started = false;
+    if (middle > 0) {
+        int status = 0;
+        while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+        }
+        started = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (started) {
+        // Nothing arrives when the exec succeeded: the pipe closes with it.
+        int error = 0;
+        ssize_t got = 0;
+        while ((got = ::read(errorPipe[0], &error, sizeof error)) < 0 && errno == EINTR) {
+        }
+        started = got == 0;
+    }
+    closeFd(errorPipe[0]);
+    if (!started) {
+        closeFd(statusPipe[0]);
+        return false;
+    }
+    if (statusFd != nullptr) {
+        ::fcntl(statusPipe[0], F_SETFL, ::fcntl(statusPipe[0], F_GETFL) | O_NONBLOCK);
+        *statusFd = statusPipe[0];
+    }
+    return true;
+}
+
+}  // namespace
+
+bool spawnDetached(const std::vector<std::string>& words) {
+    return spawn(words, nullptr);
+}
+
+int spawnWatched(const std::vector<std::string>& words) {
+    int fd = -1;
+    return spawn(words, &fd) ? fd : -1;
 }
 
 }  // namespace tallyclock

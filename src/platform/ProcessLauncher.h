@@ -20,7 +20,14 @@ std::string findProgram(std::string_view word);
 // shell: standard input, output and error on /dev/null, no other descriptor inherited,
 // signal dispositions and mask reset, in this process's folder and environment. It is
 // not our child (double fork), so it never stays a zombie. False when the program does
-// not exist or the fork failed; nothing waits for the program itself.
+// not exist, cannot be executed or the fork failed; nothing waits for the program itself.
 bool spawnDetached(const std::vector<std::string>& words);
+
+// Starts a program as spawnDetached does and has a watcher of its own (not our child
+// either) wait for it. Returns a close-on-exec, non-blocking descriptor that becomes
+// readable once the program ends and then holds its exit status as an int (the exit
+// code, or 128 + the signal that ended it); -1 when the program could not be started.
+// Closing the descriptor stops the watching; the program runs on regardless.
+int spawnWatched(const std::vector<std::string>& words);
 
 }  // namespace tallyclock

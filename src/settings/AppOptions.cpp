@@ -28,7 +28,8 @@ std::string formatAlpha(std::int32_t active, std::int32_t inactive) {
 
 AppOptions::AppOptions(const SettingsStore& store) {
     SettingsStore::ReadSnapshot snapshot(store);
-    closeToTray = options::kCloseToTray.read(store) || options::kResident.read(store);
+    startedResident = options::kResident.read(store);
+    closeToTray = options::kCloseToTray.read(store) || startedResident;
     topmost = options::kTopmost.read(store);
     soundOn = options::kSoundOn.read(store);
     notify = options::kNotify.read(store);

@@ -17,6 +17,9 @@ struct AppOptions {
     explicit AppOptions(const SettingsStore& store);
 
     bool closeToTray = false;
+    // The run started hidden in the tray (TSR): its close box hides it for the
+    // whole run, whatever the options dialog stores.
+    bool startedResident = false;
     std::int32_t activeAlpha = 255;
     std::int32_t inactiveAlpha = 255;
     // Per row: normal, then overtime. COLORREF values, red in the low byte.

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,15 +8,6 @@
 #include "desktop/OpenTarget.h"
 
 using tallyclock::OpenRequest;
-
-// Stands in for the desktop's URL handler.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-  public:
-    QList<QUrl> urls;
-  public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 class OpenTargetTest : public QObject {
     Q_OBJECT
@@ -107,18 +97,53 @@ class OpenTargetTest : public QObject {
         QVERIFY(!tallyclock::openTarget(QStringLiteral("https://example.org/")));
     }
 
-    void withoutHandlerTheDesktopOpensIt() {
+    // Without a handler the desktop's opener gets the URL; when it ends with
+    // an error (no application for the file, no browser) the caller hears of
+    // it later, and not when it opened the target.
+    void withoutHandlerTheDesktopsOpenerOpensIt_data() {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("toldFailed");
+        QTest::newRow("opened") << 0 << false;
+        QTest::newRow("no application") << 3 << true;
+        QTest::newRow("action failed") << 4 << true;
+    }
+
+    void withoutHandlerTheDesktopsOpenerOpensIt() {
+        QFETCH(int, exitCode);
+        QFETCH(bool, toldFailed);
         tallyclock::setOpenTargetHandler({});
-        UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        QTemporaryDir bin;
+        const QString log = bin.filePath(QStringLiteral("opened.txt"));
+        QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\nexit %2\n")
+                         .arg(log)
+                         .arg(exitCode)
+                         .toUtf8());
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8() + ":" + oldPath);
+
         QTemporaryDir dir;
-        QVERIFY(tallyclock::openTarget(QStringLiteral("https://example.org/help.html")));
-        QVERIFY(tallyclock::openTarget(dir.path()));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        QCOMPARE(catcher.urls, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/help.html")),
-                                            QUrl::fromLocalFile(dir.path())}));
+        int failures = 0;
+        QVERIFY(tallyclock::openTarget(QStringLiteral("https://example.org/help.html"),
+                                       [&failures] { ++failures; }));
+        QTRY_VERIFY(QFile::exists(log));
+        QVERIFY(tallyclock::openTarget(dir.path(), [&failures] { ++failures; }));
+        qputenv("PATH", oldPath);
+        if (toldFailed) {
+            QTRY_COMPARE(failures, 2);
+        } else {
+            QTest::qWait(300);
+            QCOMPARE(failures, 0);
+        }
+        QFile opened(log);
+        QVERIFY(opened.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(opened.readAll()),
+                 QStringLiteral("https://example.org/help.html\n") +
+                     QUrl::fromLocalFile(dir.path()).toString(QUrl::FullyEncoded) +
+                     QLatin1Char('\n'));
     }
 
     // Without a handler an executable file is started detached, not opened.

@@ -176,10 +176,11 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(s.options.inactiveAlpha, 128);
         QCOMPARE(s.options.hourWord, std::string("じかん"));
         QCOMPARE(s.options.minuteWord, std::string());
-        // Top, Wav, TSR and Close wait for the next start.
+        // Top, Wav and TSR wait for the next start; the close box follows
+        // Close at once.
         QVERIFY(s.options.topmost);
         QVERIFY(s.options.soundOn);
-        QVERIFY(!s.options.closeToTray);
+        QVERIFY(s.options.closeToTray);
 
         QCOMPARE(s.host.restarts, std::vector<int>{99999});
         QCOMPARE(s.host.appearancePasses, 1);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 namespace fs = std::filesystem;
 using tallyclock::findProgram;
 using tallyclock::spawnDetached;
+using tallyclock::spawnWatched;
 using tallyclock::splitCommandLine;
 using Words = std::vector<std::string>;
 
@@ -151,6 +153,37 @@ TEST_F(Launch, MissingProgramIsSilent) {
     run("/no/such/dir/prog arg");
     errno = 0;
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+// A file that is executable but no program (no "#!" line) fails at exec: told, not
+// lost in the detached child.
+TEST_F(Launch, ProgramThatCannotBeExecutedIsAFailure) {
+    std::ofstream(dir_ / "notes.txt") << "just text\n";
+    fs::permissions(dir_ / "notes.txt", fs::perms::owner_all);
+    EXPECT_FALSE(spawnDetached({(dir_ / "notes.txt").string()}));
+    EXPECT_EQ(spawnWatched({(dir_ / "notes.txt").string()}), -1);
+    EXPECT_EQ(spawnWatched({"tallyclock-no-such-program"}), -1);
+}
+
+// The watcher reports how the program ended, and is nobody's zombie.
+TEST_F(Launch, WatchedProgramReportsItsExitStatus) {
+    const std::pair<const char*, int> cases[] = {
+        {"exit 0", 0}, {"exit 3", 3}, {"kill -TERM $$", 128 + SIGTERM}};
+    for (const auto& [body, expected] : cases) {
+        SCOPED_TRACE(body);
+        const int fd = spawnWatched({"sh", "-c", body});
+        ASSERT_GE(fd, 0);
+        EXPECT_TRUE(::fcntl(fd, F_GETFD) & FD_CLOEXEC);
+        const int flags = ::fcntl(fd, F_GETFL);
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        int code = -1;
+        EXPECT_EQ(::read(fd, &code, sizeof code), static_cast<ssize_t>(sizeof code));
+        EXPECT_EQ(code, expected);
+        ::close(fd);
+    }
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
 }
 
 TEST_F(Launch, ProgramsAreFoundAlongPath) {

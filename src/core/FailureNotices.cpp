@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/FailureNotices.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+#include "desktop/DesktopNotifications.h"
+#include "desktop/MessageBox.h"
+#include "settings/AppOptions.h"
+
+namespace tallyclock {
+
+FailureNotices::FailureNotices(QWidget& window, const AppOptions& options)
+    : QObject(&window), window_(window), options_(options) {}
+
+void FailureNotices::tell(const QString& summary, const QString& detail, const QString& onceKey) {
+    if (!onceKey.isEmpty()) {
+        if (told_.contains(onceKey))
+            return;
+        told_.insert(onceKey);
+    }
+    std::fprintf(stderr, "tallyclock: %s: %s\n", summary.toLocal8Bit().constData(),
+                 detail.toLocal8Bit().constData());
+    std::fflush(stderr);
+    if (options_.notify && notifications_) {
+        notifications_->show(kNotificationKey, summary, detail,
+                             DesktopNotifications::Actions::ShowOnly);
+        return;
+    }
+    if (!window_.isVisible() || window_.isMinimized())
+        return;
+    // After the current event: a failure found inside a tick or a dialog's
+    // handler does not open a modal loop in the middle of it.
+    const QString text = summary + QLatin1Char('\n') + detail;
+    QTimer::singleShot(0, this,
+                       [this, text] { showMessage(&window_, MessageKind::Exclamation, text); });
+}
+
+QString commandFailedText() {
+    return QCoreApplication::translate("Notification", "ｺﾏﾝﾄﾞを実行できませんでした");
+}
+
+QString openFailedText() {
+    return QCoreApplication::translate("Notification", "ﾌｧｲﾙを開けませんでした");
+}
+
+}  // namespace tallyclock
