@@ -615,6 +615,14 @@ Exit status: 0 success, 1 no running Tallyclock or the action was refused, 2 a m
         <source>STOP</source>
         <translation>Stop</translation>
     </message>
+    <message>
+        <source>ｺﾏﾝﾄﾞを実行できませんでした</source>
+        <translation>Could not run the command</translation>
+    </message>
+    <message>
+        <source>ﾌｧｲﾙを開けませんでした</source>
+        <translation>Could not open the file</translation>
+    </message>
 </context>
 <context>
     <name>Options</name>
@@ -926,6 +934,10 @@ Exit status: 0 success, 1 no running Tallyclock or the action was refused, 2 a m
     <message>
         <source>行%1</source>
         <translation>Row %1</translation>
+    </message>
+    <message>
+        <source>ﾀｲﾏｰ設定で時間を登録してください</source>
+        <translation>Add a timer in Timer Settings</translation>
     </message>
 </context>
 <context>

@@ -65,6 +65,7 @@ class TimerPanel : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
+  public:
     // The first row's hint, shown until the first setting exists.
     static QString firstSettingHint();
 

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -693,6 +694,27 @@ class MainWindowTest : public QObject {
             // One list of names for the three rows, not three copies.
             QCOMPARE(combo->model(), program.frame().panel()->combo(0)->model());
         }
+    }
+
+    // A new user's first row says where timers are made, until a setting
+    // exists; the hint is painted, not the display's text.
+    void firstStartHint() {
+        Profile empty;
+        Program program(empty);
+        TimerPanel* panel = program.frame().panel();
+        QCOMPARE(panel->display(0)->hint(), TimerPanel::firstSettingHint());
+        QVERIFY(panel->display(0)->text().isEmpty());
+        QVERIFY(panel->display(1)->hint().isEmpty());
+        const QImage hinted = panel->display(0)->grab().toImage();
+        QVERIFY(hinted != panel->display(1)->grab().toImage());
+        // The editor's first save puts a name into the shared list.
+        panel->names()->setStringList({QStringLiteral("---"), QStringLiteral("Tea")});
+        QVERIFY(panel->display(0)->hint().isEmpty());
+
+        Profile withSetting;
+        withSetting.addSetting("Tea", Remaining, 0, 300);
+        Program returning(withSetting);
+        QVERIFY(returning.frame().panel()->display(0)->hint().isEmpty());
     }
 
     // The display takes the row's overtime colours from the tick that sees

@@ -173,11 +173,68 @@ class XSession:
         return found
 
 
+class PrivateBus:
+    """A D-Bus daemon of the test's own as the program's session bus: it
+    allows everything and activates nothing."""
+
+    def __init__(self, workdir):
+        self.dir = tempfile.mkdtemp(prefix="bus-", dir=workdir)
+        config = os.path.join(self.dir, "bus.conf")
+        with open(config, "w") as out:
+            out.write(
+                '<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"'
+                ' "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
+                f"<busconfig><type>session</type><listen>unix:dir={self.dir}</listen>"
+                "<auth>EXTERNAL</auth><policy context=\"default\"><allow user=\"*\"/>"
+                "<allow own=\"*\"/><allow send_destination=\"*\"/>"
+                "<allow receive_sender=\"*\"/></policy></busconfig>\n")
+        self.process = subprocess.Popen(
+            ["dbus-daemon", "--nofork", f"--config-file={config}", "--print-address=1"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.address = self.process.stdout.readline().strip()
+        if not self.address:
+            self.stop()
+            raise RuntimeError("dbus-daemon did not start")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(5)
+        self.process.stdout.close()
+
+
+class FakeNotifications:
+    """The tests' notification service on a private bus; each Notify call is
+    one JSON line in its log."""
+
+    def __init__(self, program, bus, workdir):
+        self.log = os.path.join(workdir, "notifications.jsonl")
+        env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus.address)
+        self.process = subprocess.Popen([program, self.log], env=env, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL, text=True)
+        if self.process.stdout.readline().strip() != "ready":
+            self.stop()
+            raise RuntimeError("the notification service did not start")
+
+    def calls(self):
+        import json
+        if not os.path.exists(self.log):
+            return []
+        with open(self.log, encoding="utf-8") as source:
+            return [json.loads(line) for line in source if line.strip()]
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(5)
+        self.process.stdout.close()
+
+
 class App:
     """One run of the program from a folder of its own, with its profile
     beside it."""
 
-    def __init__(self, session, binary, folder, sections):
+    def __init__(self, session, binary, folder, sections, bus=None, opener_exit=0):
         self.session = session
         self.folder = folder
         # An installed layout: the program with its profile beside it, and
@@ -206,7 +263,7 @@ class App:
         # The desktop's opener, recording what it was asked to open.
         opener = os.path.join(fake_bin, "xdg-open")
         with open(opener, "w") as out:
-            out.write(f'#!/bin/sh\necho "$@" >> "{self.opened}"\n')
+            out.write(f'#!/bin/sh\necho "$@" >> "{self.opened}"\nexit {opener_exit}\n')
         os.chmod(opener, 0o755)
         runtime = os.path.join(folder, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
@@ -215,7 +272,9 @@ class App:
             "QT_QPA_PLATFORM": "xcb",
             "XDG_CONFIG_HOME": os.path.join(folder, "config"),
             "XDG_RUNTIME_DIR": runtime,
-            "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(folder, "no-bus"),
+            "DBUS_SESSION_BUS_ADDRESS": (bus.address if bus is not None
+                                         else "unix:path=" + os.path.join(folder, "no-bus")),
+            "DBUS_SYSTEM_BUS_ADDRESS": "unix:path=" + os.path.join(folder, "no-system-bus"),
             "PATH": fake_bin + ":" + env["PATH"],
             "HOME": folder,
         })
@@ -399,14 +458,15 @@ class SessionTestCase(unittest.TestCase):
         if self.app is not None:
             self.app.finish()
 
-    def start(self, sections=None, resident=False):
+    def start(self, sections=None, resident=False, bus=None, opener_exit=0):
         if self.app is not None:
             self.app.finish()
         type(self).runs += 1
         folder = os.path.join(self.workdir, f"run{type(self).runs}")
         if sections is None:
             sections = profile_with(**({"TSR": "1"} if resident else {}))
-        self.app = App(self.session, self.binary, folder, sections)
+        self.app = App(self.session, self.binary, folder, sections, bus=bus,
+                       opener_exit=opener_exit)
         if not resident:
             self.assertIsNotNone(self.app.find_main(), "no main window\n" + self.app.log_text())
             self.assertTrue(wait_until(self.app.main_visible, 5), "main window not shown")

@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""What a new user meets in the first hour, on the real program in an X
+session with a private session bus and a notification service of the
+tests' own: an edit is not lost without asking, failures are told, the tray
+menu shows and hides the window, and one notification lists a second's
+alarms."""
+
+import os
+import shutil
+import tempfile
+import time
+
+import session
+from session import (EDITOR_TITLE, OPTIONS_TITLE, FakeNotifications, PrivateBus,
+                     SessionTestCase, profile_with, wait_until)
+
+NOTIFY_SERVICE = os.environ.get("TALLYCLOCK_FAKE_NOTIFICATIONS", "")
+
+COMMAND_FAILED = "ｺﾏﾝﾄﾞを実行できませんでした"
+OPEN_FAILED = "ﾌｧｲﾙを開けませんでした"
+HELP_FAILED = "ﾍﾙﾌﾟを開けませんでした。"
+
+
+def alarm(seconds, kind, text):
+    return f"{seconds:06d}{kind}0000{text}"
+
+
+def with_setting(name, alarms, **default_keys):
+    """The base profile with one more setting, elapsed, started at start-up
+    in row 0."""
+    sections = profile_with(Name2=name, Select0=name, Auto="1", **default_keys)
+    sections[name] = {"Type": "1", **{f"Alarm{i}": a for i, a in enumerate(alarms)}}
+    return sections
+
+
+class FirstHourTest(SessionTestCase):
+
+    def setUp(self):
+        super().setUp()
+        if not NOTIFY_SERVICE:
+            self.skipTest("TALLYCLOCK_FAKE_NOTIFICATIONS is not set")
+        self.busdir = tempfile.mkdtemp(prefix="first-hour-", dir=self.workdir)
+        self.bus = PrivateBus(self.busdir)
+        self.notices = FakeNotifications(NOTIFY_SERVICE, self.bus, self.busdir)
+
+    def tearDown(self):
+        super().tearDown()
+        self.notices.stop()
+        self.bus.stop()
+        shutil.rmtree(self.busdir, ignore_errors=True)
+
+    def run_app(self, sections, **kwargs):
+        return self.start(sections, bus=self.bus, **kwargs)
+
+    def notified(self, summary, timeout=6):
+        found = wait_until(
+            lambda: [c for c in self.notices.calls() if c["summary"] == summary], timeout)
+        return found or []
+
+    # 2: the close-to-tray choice acts once the options are confirmed.
+
+    def toggle_close_to_tray(self, app):
+        app.main_menu("o", "b")  # 設定(&O) → 全般(&B)
+        dialog = app.wait_window(OPTIONS_TITLE)
+        self.assertIsNotNone(dialog, "the options dialog did not open")
+        app.activate(dialog)
+        # Backwards from the first field: ｷｬﾝｾﾙ, OK, then the close-to-tray box.
+        app.key("shift+Tab", "shift+Tab", "shift+Tab", "space", "Tab", "space")
+        self.assertTrue(wait_until(lambda: not app.windows(f"^{OPTIONS_TITLE}$"), 3),
+                        "the options dialog stayed")
+
+    def test_close_to_tray_acts_when_confirmed(self):
+        for stored, hides in (("0", True), ("1", False)):
+            with self.subTest(stored_close=stored):
+                app = self.run_app(profile_with(Close=stored))
+                self.toggle_close_to_tray(app)
+                self.assertEqual(app.profile()["Default"].get("Close"), "1" if hides else "0")
+                app.activate(app.main)
+                app.key("alt+F4")
+                if hides:
+                    self.assertTrue(wait_until(lambda: not app.main_visible(), 3))
+                    self.assertAlive()
+                    self.assertIsNotNone(app.tray_icon(), "no tray icon after the close box")
+                else:
+                    self.assertEndsCleanly(saved=False)
+                app.finish()
+
+    # 3: failures told, once per alarm.
+
+    def test_failed_command_and_document_are_told_once(self):
+        missing = "/nonexistent/tallyclock/notes.txt"
+        app = self.run_app(with_setting("Bad", [
+            alarm(1, "C", "tallyclock-no-such-program --now"),
+            alarm(1, "C", missing),
+            alarm(2, "C", "tallyclock-no-such-program --now"),
+            alarm(2, "C", missing),
+        ]))
+        commands = self.notified(COMMAND_FAILED)
+        self.assertEqual([c["body"] for c in commands], ["tallyclock-no-such-program --now"])
+        documents = self.notified(OPEN_FAILED)
+        self.assertEqual([c["body"] for c in documents], [missing])
+        time.sleep(2)  # the second pair has fired by now
+        self.assertEqual(len(self.notified(COMMAND_FAILED, 0)), 1, "told twice")
+        self.assertEqual(len(self.notified(OPEN_FAILED, 0)), 1, "told twice")
+        self.assertEqual(app.message_boxes(), [])
+        self.assertAlive()
+
+    def test_document_the_desktop_cannot_open_is_told(self):
+        document = os.path.join(self.busdir, "report.odt")
+        with open(document, "w") as out:
+            out.write("x")
+        # The desktop's opener finds no application: xdg-open's exit 3.
+        self.run_app(with_setting("Doc", [alarm(1, "C", document)]), opener_exit=3)
+        self.assertEqual([c["body"] for c in self.notified(OPEN_FAILED)], [document])
+
+    def test_manual_that_cannot_be_opened_is_told(self):
+        app = self.run_app(profile_with(), opener_exit=3)
+        app.main_menu("h")  # ｵﾝﾗｲﾝﾍﾙﾌﾟ(&H)
+        self.assertTrue(wait_until(lambda: os.path.exists(app.opened), 5), "nothing was opened")
+        told = self.notified(HELP_FAILED)
+        self.assertEqual(len(told), 1)
+        self.assertIn("help/index.html", told[0]["body"])
+
+    def test_without_notifications_a_message_box_tells(self):
+        app = self.run_app(with_setting("Bad", [alarm(1, "C", "tallyclock-no-such-program x")],
+                                        Notify="0"))
+        self.assertTrue(wait_until(app.message_boxes, 6), "no message box told the failure")
+        self.assertEqual(self.notices.calls(), [])
+
+    # 7: one notification per row lists the second's alarms, newest first.
+
+    def test_one_notification_lists_the_alarms_of_a_second(self):
+        sections = with_setting("Three", [
+            alarm(2, "V", "一つ目"),
+            alarm(2, "C", "true second"),
+            alarm(2, "V", "三つ目{%N}"),
+        ], TSR="1")
+        self.run_app(sections, resident=True)
+        last = wait_until(lambda: [c for c in self.notices.calls() if c["summary"] == "Three"
+                                   and "一つ目" in c["body"]], 8)
+        self.assertTrue(last, f"no notification with every alarm: {self.notices.calls()}")
+        lines = last[-1]["body"].split("\n")
+        self.assertEqual(lines[0], "00：00：02")
+        self.assertEqual(lines[1:], ["三つ目 00：00：02", "true second", "一つ目"])
+        time.sleep(0.5)
+        self.assertEqual(len({c["id"] for c in self.notices.calls()
+                              if c["summary"] == "Three"}), 1, "more than one notification")
+
+
+if __name__ == "__main__":
+    session.main()
