@@ -33,14 +33,14 @@ struct FailureRelay {
                 const std::shared_ptr<FailureRelay> relay = weak.lock();
                 if (!relay)
                     return;
-                DesktopAlarmOutputs::FailureHandler handler;
+                DesktopAlarmOutputs::FailureHandler tell;
                 {
-                    std::lock_guard<std::mutex> hold(relay->lock);
+                    std::lock_guard<std::mutex> held(relay->lock);
                     if (relay->open)
-                        handler = relay->handler;
+                        tell = relay->handler;
                 }
-                if (handler)
-                    handler(kind, text);
+                if (tell)
+                    tell(kind, text);
             },
             Qt::QueuedConnection);
     }

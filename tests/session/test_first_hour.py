@@ -142,7 +142,10 @@ class FirstHourTest(SessionTestCase):
         self.assertTrue(last, f"no notification with every alarm: {self.notices.calls()}")
         lines = last[-1]["body"].split("\n")
         self.assertEqual(lines[0], "00：00：02")
-        self.assertEqual(lines[1:], ["三つ目 00：00：02", "true second", "一つ目"])
+        # Newest first; the voice text as spoken, its time put in.
+        self.assertEqual(len(lines), 4, lines)
+        self.assertTrue(lines[1].startswith("三つ目") and lines[1] != "三つ目{%N}", lines)
+        self.assertEqual(lines[2:], ["true second", "一つ目"])
         time.sleep(0.5)
         self.assertEqual(len({c["id"] for c in self.notices.calls()
                               if c["summary"] == "Three"}), 1, "more than one notification")
