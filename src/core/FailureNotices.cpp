@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "desktop/DesktopNotifications.h"
-#include "desktop/MessageBox.h"
+#include "dialogkit/MessageBox.h"
 #include "settings/AppOptions.h"
 
 namespace tallyclock {
