@@ -363,20 +363,29 @@ class App:
 
     # input
 
-    def key(self, *keys, pause=0.12):
-        for key in keys:
-            self.session.xdotool("key", key)
-            time.sleep(pause)
+    def key(self, *keys):
+        # One xdotool run types them all, in order: the X server queues them
+        # for the program, and while a menu is open Qt hands every key to it.
+        if keys:
+            self.session.xdotool("key", "--delay", "20", *keys)
 
     def activate(self, window):
         self.session.xdotool("windowactivate", window)
         wait_until(lambda: self.session.xdotool("getactivewindow").strip() == window, 3)
 
+    def open_menu(self, opener, what):
+        """Runs opener until a menu shows: a program that has just started
+        may not have its menus yet."""
+        for _ in range(3):
+            opener()
+            if wait_until(self.menus, 1):
+                return
+        raise AssertionError(f"{what} did not open")
+
     def main_menu(self, *keys):
         """Alt+O opens 設定等(&O); the keys are the items' mnemonics."""
         self.activate(self.main)
-        self.key("alt+o")
-        wait_until(self.menus, 3)
+        self.open_menu(lambda: self.key("alt+o"), "the main menu")
         self.key(*keys)
 
     def tray_click(self, button):
@@ -386,9 +395,7 @@ class App:
         self.session.xdotool("mousemove", "--window", icon, "11", "11", "click", str(button))
 
     def open_tray_menu(self):
-        self.tray_click(3)
-        if not wait_until(self.menus, 3):
-            raise AssertionError("the tray menu did not open")
+        self.open_menu(lambda: self.tray_click(3), "the tray menu")
 
     def tray_menu(self, item, subitem=None):
         self.open_tray_menu()
@@ -473,8 +480,7 @@ class SessionTestCase(unittest.TestCase):
             self.app.activate(self.app.main)
         else:
             self.assertIsNotNone(self.app.tray_icon(5), "no tray icon at a resident start")
-        # The rows, menus and the tray are ready once the first tick has run.
-        time.sleep(0.3)
+        # Menus that are not there yet are opened again (App.open_menu).
         return self.app
 
     def assertEndsCleanly(self, within=2.0, saved=True):

@@ -148,8 +148,8 @@ class TrayMenuTest(SessionTestCase):
 
         def row_menu(key):
             # Row 0's display fills the compact window's first row.
-            app.session.xdotool("mousemove", "--window", compact, "20", "10", "click", "3")
-            self.assertTrue(wait_until(app.menus, 3), "no row menu")
+            app.open_menu(lambda: app.session.xdotool("mousemove", "--window", compact, "20",
+                                                      "10", "click", "3"), "the row menu")
             app.key(key)
             self.assertTrue(wait_until(lambda: not app.menus(), 3), "the row menu stayed")
 
