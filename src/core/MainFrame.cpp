@@ -185,10 +185,16 @@ void MainFrame::appendStartupItems(bool resident) {
 
 void MainFrame::startTicking() {
     schedule_.begin(options::kTickInterval.read(services_.store));
-    if (tickTimer_.isActive())
+    if (tickTimer_.isActive() && lookingOnGrid())
         armTick(schedule_.intervalMs());  // re-armed with the new interval
+    else if (tickTimer_.isActive())
+        armTick(msToNextSecond(services_.rows, readMoment(services_.clock)));
     else
         followRowStates();
+}
+
+bool MainFrame::lookingOnGrid() const {
+    return schedule_.intervalMs() > kSecondMs;
 }
 
 void MainFrame::armTick(std::int64_t ms) {
@@ -199,7 +205,12 @@ void MainFrame::followRowStates() {
     if (shutDown_)
         return;
     const bool ticking = anyRowTicking();
-    if (ticking && !tickTimer_.isActive()) {
+    if (ticking && !lookingOnGrid()) {
+        // Every row's second changes at its own moment: wake at the next.
+        if (!tickTimer_.isActive())
+            ticker_.resumeAfterRest();
+        armTick(msToNextSecond(services_.rows, readMoment(services_.clock)));
+    } else if (ticking && !tickTimer_.isActive()) {
         // The last tick may lie hours back; that pause is rest, not a gap.
         ticker_.resumeAfterRest();
         schedule_.begin(schedule_.intervalMs());
@@ -220,7 +231,8 @@ GapKind MainFrame::tick() {
     for (int i = 0; i < command::kRowCount; ++i)
         panel_->setDisplayColours(i, services_.rows[static_cast<std::size_t>(i)]->overtime());
     if (!shutDown_ && anyRowTicking())
-        armTick(schedule_.msToNextTick(ticker_.lastInstant()));
+        armTick(lookingOnGrid() ? schedule_.msToNextTick(ticker_.lastInstant())
+                                : msToNextSecond(services_.rows, readMoment(services_.clock)));
     emit rowsUpdated();
     return gap;
 }
@@ -256,7 +268,7 @@ void MainFrame::dispatchCommand(int commandId) {
 
 void MainFrame::rowCommand(int baseId, int row, bool runningState, bool startLabels,
                            bool pauseLabels) {
-    const Instant now = services_.clock.now();
+    const Moment now = readMoment(services_.clock);
     services_.rows[static_cast<std::size_t>(row)]->applyCommand(now, baseId);
     if (runningState)
         showRunningState();
@@ -264,7 +276,7 @@ void MainFrame::rowCommand(int baseId, int row, bool runningState, bool startLab
 }
 
 void MainFrame::allRowsStartStop() {
-    const Instant now = services_.clock.now();
+    const Moment now = readMoment(services_.clock);
     const int rowCommand = anyRowRunning() ? command::kStop : command::kStart;
     for (TimerRow* row : services_.rows)
         row->applyCommand(now, rowCommand);
@@ -273,7 +285,7 @@ void MainFrame::allRowsStartStop() {
 }
 
 void MainFrame::allRowsPauseRestart() {
-    const Instant now = services_.clock.now();
+    const Moment now = readMoment(services_.clock);
     const int rowCommand = anyRowPausable() ? command::kPause : command::kRestart;
     for (TimerRow* row : services_.rows)
         row->applyCommand(now, rowCommand);
@@ -323,6 +335,8 @@ void MainFrame::chooseSetting(int row, int index) {
 }
 
 void MainFrame::onSelectionChanged(int row) {
+    // A stopped row shows the chosen setting at once.
+    services_.rows[static_cast<std::size_t>(row)]->showSelection(readMoment(services_.clock));
     QComboBox* combo = panel_->combo(row);
     const int id = command::kSettingCheck + row;
     if (combo->currentIndex() > 0)

@@ -72,8 +72,9 @@ class MainFrame : public QMainWindow, public RowView {
     void appendStartupItems(bool resident);
 
     // Arms the tick timer with the stored Int (100..600000 ms). It runs only
-    // while a row runs: at rest the program does not wake at all. While rows
-    // run it wakes only for the ticks that can see a new second.
+    // while a row runs: at rest the program does not wake at all. With Int up
+    // to a second it wakes when a running row's second changes; above that it
+    // looks every Int ms.
     void startTicking();
     int tickIntervalMs() const { return static_cast<int>(schedule_.intervalMs()); }
     bool isTicking() const { return tickTimer_.isActive(); }
@@ -161,6 +162,10 @@ class MainFrame : public QMainWindow, public RowView {
     // Starts the tick when a row began to run, stops it when none runs.
     void followRowStates();
     void armTick(std::int64_t ms);
+    // Above a second of Int the tick looks at the time on a grid of Int;
+    // otherwise it wakes at every change of a running row's second.
+    bool lookingOnGrid() const;
+    static constexpr std::int64_t kSecondMs = 1000;
 
     CoreServices services_;
     MenuSet mainMenu_;

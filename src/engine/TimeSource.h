@@ -8,6 +8,26 @@ namespace tallyclock {
 // Seconds since 1970-01-01 UTC, as time() gives them.
 using Instant = std::int64_t;
 
+// One reading of the clocks a row counts on: the wall clock, which rows tied
+// to a time of day follow, and the boot clock, which rows counted from their
+// Start follow (a suspend goes on counting, setting the wall clock moves
+// nothing). A whole second converts to a moment with both clocks at it, as
+// tests that step whole seconds use.
+struct Moment {
+    std::int64_t wallMs = 0;
+    std::int64_t bootMs = 0;
+
+    constexpr Moment() = default;
+    constexpr Moment(Instant seconds) : wallMs(seconds * 1000), bootMs(seconds * 1000) {}
+    constexpr Moment(std::int64_t wall, std::int64_t boot) : wallMs(wall), bootMs(boot) {}
+
+    // The wall clock's whole second, as time() gives it.
+    constexpr Instant seconds() const {
+        return wallMs >= 0 ? wallMs / 1000 : -((-wallMs + 999) / 1000);
+    }
+    constexpr Moment later(std::int64_t ms) const { return {wallMs + ms, bootMs + ms}; }
+};
+
 // Where the engine reads the current instant; tests drive a fake one. Beside
 // the wall clock it gives two steady clocks: one that stops while the machine
 // sleeps (CLOCK_MONOTONIC) and one that goes on (CLOCK_BOOTTIME). Their
@@ -21,6 +41,11 @@ class TimeSource {
     virtual std::int64_t monotonicMillis() const = 0;
     virtual std::int64_t boottimeMillis() const = 0;
 };
+
+// The wall and boot clocks read together.
+inline Moment readMoment(const TimeSource& clock) {
+    return {clock.wallMillis(), clock.boottimeMillis()};
+}
 
 class SystemTimeSource final : public TimeSource {
   public:

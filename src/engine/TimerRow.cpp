@@ -96,6 +96,14 @@ bool isDue(std::int64_t lateBy) {
     return lateBy == 0 || lateBy == 1;
 }
 
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
+}
+
+std::int64_t msToSecondChange(std::int64_t ms) {
+    return 1000 - (ms - floorDiv(ms, 1000) * 1000);
+}
+
 }  // namespace
 
 TimerRow::TimerRow(int index, const SettingsStore& store, RowView& view, AlarmHandler& alarms)
@@ -104,7 +112,7 @@ TimerRow::TimerRow(int index, const SettingsStore& store, RowView& view, AlarmHa
     alarms_.push_back(AlarmEntry{kEndMarkerAscending, '\0', 0, {}});
 }
 
-void TimerRow::applyCommand(Instant now, int commandId) {
+void TimerRow::applyCommand(Moment now, int commandId) {
     int effective = commandId;
     const int state = static_cast<int>(state_);
     switch (commandId) {
@@ -128,7 +136,7 @@ void TimerRow::applyCommand(Instant now, int commandId) {
             start(now);
             break;
         case command::kStop:
-            stop();
+            stop(now);
             break;
         case command::kPause:
             pause(now);
@@ -141,8 +149,25 @@ void TimerRow::applyCommand(Instant now, int commandId) {
     }
 }
 
-void TimerRow::start(Instant now) {
+void TimerRow::start(Moment now) {
     const RowState previous = state_;
+    load(now);
+    view_.showRowState(index_, previous, state_);
+    tick(now);
+    prepareSpeech();
+}
+
+void TimerRow::showSelection(Moment now) {
+    if (isRunning())
+        return;
+    const RowState kept = state_;
+    load(now);
+    show(now);
+    state_ = kept;
+}
+
+void TimerRow::load(Moment moment) {
+    const Instant now = moment.seconds();
     std::string name = view_.comboText(index_);
     utf8Truncate(name, kSettingNameRoom);
 
@@ -167,9 +192,10 @@ void TimerRow::start(Instant now) {
         state_ = RowState::Running;
     } else {
         baseTime_ = displayKind_ == Elapsed ? now : now + secs;
+        startBootMs_ = moment.bootMs;
+        duration_ = displayKind_ == Elapsed ? 0 : secs;
         state_ = RowState::RunningPausable;
     }
-    view_.showRowState(index_, previous, state_);
 
     loadAlarms(std::move(setting.alarms));
 
@@ -183,7 +209,6 @@ void TimerRow::start(Instant now) {
                alarms_[alarmCursor_ + 1].time <= g)
             ++alarmCursor_;
     }
-    prepareSpeech();
 }
 
 void TimerRow::prepareSpeech() {
@@ -210,38 +235,117 @@ void TimerRow::loadAlarms(std::vector<AlarmEntry>&& alarms) {
     alarms_.push_back(AlarmEntry{marker, '\0', 0, {}});
 }
 
-void TimerRow::stop() {
+void TimerRow::stop(Moment now) {
     const RowState previous = state_;
+    // The display keeps the value of the moment it stopped.
+    if (state_ == RowState::Running || state_ == RowState::RunningPausable)
+        show(now);
     state_ = RowState::Stopped;
     view_.stopAlarmSound();
     view_.showRowState(index_, previous, state_);
 }
 
-void TimerRow::pause(Instant now) {
+void TimerRow::pause(Moment now) {
     if (state_ != RowState::RunningPausable)
         return;
-    pausedAt_ = now;
+    // What is due up to the pause still fires, and the display keeps the
+    // paused value.
+    tick(now);
+    pausedAt_ = now.seconds();
+    pausedBootMs_ = now.bootMs;
     state_ = RowState::Paused;
     view_.showRowState(index_, RowState::RunningPausable, state_);
 }
 
-void TimerRow::restart(Instant now) {
+void TimerRow::restart(Moment now) {
     if (state_ != RowState::Paused)
         return;
-    // The start (elapsed) or the target (remaining) moves by the pause.
-    baseTime_ += now - pausedAt_;
+    // The start (elapsed) or the target (remaining) moves by the pause, to
+    // the millisecond: the fraction of the second stays.
+    baseTime_ += now.seconds() - pausedAt_;
+    startBootMs_ += now.bootMs - pausedBootMs_;
     state_ = RowState::RunningPausable;
     view_.showRowState(index_, RowState::Paused, state_);
+    tick(now);
 }
 
-void TimerRow::tick(Instant now, const TickGap& gap) {
+std::int64_t TimerRow::countedSecond(Moment now) const {
+    if (countsFromStart()) {
+        const std::int64_t bootMs = state_ == RowState::Paused ? pausedBootMs_ : now.bootMs;
+        const std::int64_t seconds = floorDiv(bootMs - startBootMs_, 1000);
+        return displayKind_ == Elapsed ? seconds : duration_ - seconds;
+    }
+    return displayKind_ == Elapsed ? now.seconds() - baseTime_ : baseTime_ - now.seconds();
+}
+
+std::optional<std::int64_t> TimerRow::countedMillis(Moment now) const {
+    if (displayKind_ == Clock || !isRunning())
+        return std::nullopt;
+    if (countsFromStart()) {
+        const std::int64_t bootMs = state_ == RowState::Paused ? pausedBootMs_ : now.bootMs;
+        const std::int64_t elapsed = bootMs - startBootMs_;
+        return displayKind_ == Elapsed ? elapsed : std::int64_t{duration_} * 1000 - elapsed;
+    }
+    return displayKind_ == Elapsed ? now.wallMs - baseTime_ * 1000 : baseTime_ * 1000 - now.wallMs;
+}
+
+std::optional<std::int64_t> TimerRow::zeroAtWallMillis(Moment now) const {
+    if (displayKind_ != Remaining ||
+        (state_ != RowState::Running && state_ != RowState::RunningPausable))
+        return std::nullopt;
+    return now.wallMs + *countedMillis(now);
+}
+
+std::int64_t TimerRow::msToNextSecond(Moment now) const {
+    if (state_ != RowState::Running && state_ != RowState::RunningPausable)
+        return -1;
+    return msToSecondChange(countsFromStart() ? now.bootMs - startBootMs_ : now.wallMs);
+}
+
+std::int64_t msToNextSecond(std::span<TimerRow* const> rows, Moment now) {
+    std::int64_t soonest = -1;
+    for (const TimerRow* row : rows) {
+        const std::int64_t ms = row->msToNextSecond(now);
+        if (ms > 0 && (soonest < 0 || ms < soonest))
+            soonest = ms;
+    }
+    // Wake at the last change of the ones close to the soonest, so one tick
+    // sees them all.
+    std::int64_t wake = soonest;
+    for (const TimerRow* row : rows) {
+        const std::int64_t ms = row->msToNextSecond(now);
+        if (ms > wake && ms <= soonest + kSharedTickMs)
+            wake = ms;
+    }
+    return wake;
+}
+
+void TimerRow::show(Moment now) {
+    if (displayKind_ == Clock) {
+        const std::tm local = localTime(now.seconds());
+        formatClock((secondOfDay(local) + baseTime_) % kDaySeconds);
+    } else {
+        writeCounted(countedSecond(now));
+    }
+    view_.setDisplayText(index_, displayText());
+}
+
+void TimerRow::writeCounted(std::int64_t c) {
+    overtime_ = c < 0;
+    formatCounted(overtime_ ? -c : c, overtime_);
+    // An elapsed row past its last alarm (or with none) shows overtime colours.
+    if (displayKind_ == Elapsed && static_cast<std::size_t>(alarmCursor_) >= alarmCount_)
+        overtime_ = true;
+}
+
+void TimerRow::tick(Moment moment, const TickGap& gap) {
     if (state_ != RowState::Running && state_ != RowState::RunningPausable)
         return;
 
     if (displayKind_ == Clock) {
         // The offset is applied to the local time of day, not to the instant,
         // so a daylight saving change tomorrow does not move today's clock.
-        const std::tm local = localTime(now);
+        const std::tm local = localTime(moment.seconds());
         const std::int64_t shifted = secondOfDay(local) + baseTime_;
         const std::int64_t c = shifted % kDaySeconds;
         formatClock(c);
@@ -250,14 +354,14 @@ void TimerRow::tick(Instant now, const TickGap& gap) {
         return;
     }
 
-    const std::int64_t c = displayKind_ == Elapsed ? now - baseTime_ : baseTime_ - now;
-    overtime_ = c < 0;
-    formatCounted(overtime_ ? -c : c, overtime_);
-    // An elapsed row past its last alarm (or with none) shows overtime colours.
-    if (displayKind_ == Elapsed && static_cast<std::size_t>(alarmCursor_) >= alarmCount_)
-        overtime_ = true;
+    const std::int64_t c = countedSecond(moment);
+    writeCounted(c);
     view_.setDisplayText(index_, displayText());
-    scheduleCounted(c, gap);
+    // The boot clock a row counts on is not moved by setting the wall clock.
+    TickGap counted = gap;
+    if (countsFromStart() && gap.kind == GapKind::ClockChange)
+        counted.kind = GapKind::None;
+    scheduleCounted(c, counted);
 }
 
 std::size_t writeClockText(std::array<char, 64>& buffer, std::int64_t c, std::int32_t format) {
@@ -497,7 +601,7 @@ void TimerRow::scheduleCounted(std::int64_t c, const TickGap& gap) {
 }
 
 void tickRows(const TimeSource& clock, std::span<TimerRow* const> rows) {
-    const Instant now = clock.now();
+    const Moment now = readMoment(clock);
     for (TimerRow* row : rows)
         row->tick(now);
 }
@@ -505,8 +609,8 @@ void tickRows(const TimeSource& clock, std::span<TimerRow* const> rows) {
 GapKind RowTicker::tick(std::int64_t lateLimit) {
     const GapKind kind = gaps_.observe(clock_);
     const TickGap gap{kind, lateLimit};
-    const Instant now = clock_.now();
-    last_ = now;
+    const Moment now = readMoment(clock_);
+    last_ = now.seconds();
     for (TimerRow* row : rows_)
         row->tick(now, gap);
     return kind;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,11 +44,31 @@ class TimerRow {
     TimerRow& operator=(const TimerRow&) = delete;
 
     // Start, Stop, Pause, Restart and the three toggles; other ids are ignored.
-    void applyCommand(Instant now, int commandId);
+    // The display shows the command's effect at once: a row that starts or
+    // restarts ticks at `now`, one that pauses or stops shows its value then.
+    void applyCommand(Moment now, int commandId);
     // Writes the display of a running row and fires the alarms that are due.
     // After a gap the alarms it passed are reported to the alarm handler and
-    // the newest of them fires late when the gap allows it.
-    void tick(Instant now, const TickGap& gap = {});
+    // the newest of them fires late when the gap allows it. A wall clock set
+    // forward or back is no gap for a row counted from its Start.
+    void tick(Moment now, const TickGap& gap = {});
+    // A row that is not running shows what the setting now in its list would
+    // show if started at `now`, with its colours; it fires nothing.
+    void showSelection(Moment now);
+
+    // Milliseconds from `now` to the next change of the row's counted second,
+    // 1..1000; -1 while the row does not tick.
+    std::int64_t msToNextSecond(Moment now) const;
+    // Counts from its Start on the boot clock (Elapsed and Remaining with a
+    // duration) rather than following the wall clock.
+    bool countsFromStart() const { return displayKind_ != Clock && atTimeOfDay_ != 1; }
+    // The counted value in milliseconds of an elapsed or remaining row that
+    // runs or is paused (negative in overtime); nothing for a clock or a
+    // stopped row.
+    std::optional<std::int64_t> countedMillis(Moment now) const;
+    // The wall-clock instant in milliseconds at which a running remaining row
+    // reaches zero.
+    std::optional<std::int64_t> zeroAtWallMillis(Moment now) const;
 
     // While the row runs with a voice alarm, has its alarm handler prepare
     // speech; Start does it too.
@@ -71,10 +92,18 @@ class TimerRow {
     std::string_view displayText() const { return {display_.data(), displayLength_}; }
 
   private:
-    void start(Instant now);
-    void stop();
-    void pause(Instant now);
-    void restart(Instant now);
+    void start(Moment now);
+    void stop(Moment now);
+    void pause(Moment now);
+    void restart(Moment now);
+    // Takes the setting in the row's list as Start does, without changing
+    // the state.
+    void load(Moment now);
+    // The counted second at `now` and the display text for it.
+    std::int64_t countedSecond(Moment now) const;
+    void show(Moment now);
+    // The counted display for second c, and the overtime flag.
+    void writeCounted(std::int64_t c);
     void loadAlarms(std::vector<AlarmEntry>&& alarms);
 
     class MissedCollector;
@@ -100,6 +129,11 @@ class TimerRow {
     Instant baseTime_ = 0;
     std::int32_t displayFormat_ = HMS;
     Instant pausedAt_ = 0;
+    // A row counted from its Start: the boot clock at Start, moved later by
+    // every pause, and the boot clock when the pause began.
+    std::int64_t startBootMs_ = 0;
+    std::int64_t pausedBootMs_ = 0;
+    std::int32_t duration_ = 0;  // a remaining row's length in seconds
     std::int32_t alarmCursor_ = 0;
     // The displayed clock's day at the last tick; kNoDay until the first one.
     static constexpr std::int64_t kNoDay = INT64_MIN;
@@ -124,6 +158,14 @@ std::size_t writeCountedText(std::array<char, 64>& buffer, std::int64_t value, b
 // The main window reads the instant once per tick and gives the same instant
 // to every row, in order.
 void tickRows(const TimeSource& clock, std::span<TimerRow* const> rows);
+
+// Rows whose seconds change this close together share one tick: the tick
+// looks this far ahead, so the later of them flips at most this early.
+inline constexpr std::int64_t kSharedTickMs = 2;
+
+// Milliseconds to the next change of any ticking row's second, -1 when none
+// ticks.
+std::int64_t msToNextSecond(std::span<TimerRow* const> rows, Moment now);
 
 // prepareSpeech on each row: after the speech engine was (re)loaded or the
 // sound switched on.

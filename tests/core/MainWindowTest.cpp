@@ -349,12 +349,14 @@ class MainWindowTest : public QObject {
         frame.dispatchCommand(312);
         QVERIFY(frame.isTicking());
         QCOMPARE(frame.tickIntervalMs(), interval);
-        QVERIFY(frame.msToNextTick() <= interval);
+        // Up to a second the tick comes at the row's next second; above, Int
+        // ms on.
+        QVERIFY(frame.msToNextTick() <= std::max(interval, 1000));
     }
 
     // At rest nothing ticks. A row started by any route, after hours of rest
-    // that included a suspend, ticks within one interval, and that tick is
-    // not taken for a gap.
+    // that included a suspend, shows at once and ticks at its next second,
+    // and that tick is not taken for a gap.
     void startFromRest_data() {
         QTest::addColumn<QString>("route");
         QTest::newRow("button") << "button";
@@ -396,8 +398,9 @@ class MainWindowTest : public QObject {
                 frame.trayMenu().action(301)->trigger();
         }
         QCOMPARE(program.row(0).state(), RowState::RunningPausable);
+        QCOMPARE(display->text(), u8(" 00：05：00 "));
         QVERIFY(frame.isTicking());
-        QVERIFY(frame.msToNextTick() <= frame.tickIntervalMs());
+        QVERIFY(frame.msToNextTick() <= 1000);
         QCOMPARE(frame.tick(), GapKind::None);
         QCOMPARE(display->text(), u8(" 00：05：00 "));
 
@@ -429,8 +432,8 @@ class MainWindowTest : public QObject {
         QCOMPARE(frame.panel()->display(0)->text(), u8(" 00：05：00 "));
     }
 
-    // While rows run, the timer sleeps over the ticks that would see the
-    // same second, and a row started in between is shown on the next tick.
+    // While rows run, the timer sleeps until the next row's second changes;
+    // a row started in between shows at once and keeps its own phase.
     void runningRowsSleepUntilTheNextSecond() {
         Profile profile;
         profile.addSetting("Egg", Remaining, 0, 300);
@@ -447,9 +450,17 @@ class MainWindowTest : public QObject {
 
         frame.dispatchCommand(313);
         QCOMPARE(program.row(1).state(), RowState::RunningPausable);
-        QVERIFY(frame.msToNextTick() <= frame.tickIntervalMs());
-        QCOMPARE(frame.tick(), GapKind::None);
         QCOMPARE(frame.panel()->display(1)->text(), u8(" 00：00：00 "));
+        // Row 0's second comes first, 800 ms on; row 1's 200 ms after it.
+        QVERIFY(frame.msToNextTick() <= 800);
+        program.clock.advanceMillis(800);
+        QCOMPARE(frame.tick(), GapKind::None);
+        QCOMPARE(frame.panel()->display(0)->text(), u8(" 00：04：59 "));
+        QCOMPARE(frame.panel()->display(1)->text(), u8(" 00：00：00 "));
+        QVERIFY(frame.msToNextTick() <= 200);
+        program.clock.advanceMillis(200);
+        frame.tick();
+        QCOMPARE(frame.panel()->display(1)->text(), u8(" 00：00：01 "));
     }
     // A row that starts with a voice alarm, by the keyboard or auto-started
     // before the speech engine is loaded, has the engine get ready before the

@@ -151,6 +151,7 @@ class RowFixture {
     void start(const StoredSetting& setting, Instant now) {
         storeSetting(store, "T", setting);
         view.name = "T";
+        alarms.now = now;
         row.applyCommand(now, command::kStart);
     }
     void tick(Instant now) {

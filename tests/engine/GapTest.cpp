@@ -44,7 +44,7 @@ class GapRig {
         clock.setMillis(at * 1000 + 100);
         storeSetting(store, "T", setting);
         view.name = "T";
-        row.applyCommand(clock.now(), command::kStart);
+        row.applyCommand(readMoment(clock), command::kStart);
         tick();
     }
     void tick() {
@@ -97,6 +97,14 @@ StoredSetting elapsed(std::vector<std::int32_t> times) {
     StoredSetting s{"1", "0"};
     for (std::int32_t t : times)
         s.alarms.push_back(alarmValue(t, 'V', "v"));
+    return s;
+}
+
+// Elapsed since 10:00:00 today, the time of day the rig starts at.
+StoredSetting elapsedFromTen(std::vector<std::int32_t> times) {
+    StoredSetting s = elapsed(std::move(times));
+    s.type2 = "1";
+    s.time = std::to_string(10 * 3600);
     return s;
 }
 
@@ -221,8 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
                               counted({20, 30, 40, 50, 60, 70, 80, 90, 100, 110}),
                               12,
                               false},
-                      GapCase{"ElapsedClockSetForward",
-                              elapsed({400}),
+                      // Counted from a time of day: the row follows the wall clock.
+                      GapCase{"ElapsedFromTimeOfDayClockSetForward",
+                              elapsedFromTen({400}),
                               kTen,
                               Jump::SetClock,
                               600,
@@ -415,7 +424,7 @@ TEST(Gaps, FirstTickAfterStartIsNoGap) {
     s.alarms = {alarmValue(60, 'V', "v"), alarmValue(hms(1, 5, 0), 'V', "v")};
     storeSetting(rig.store, "T", s);
     rig.view.name = "T";
-    rig.row.applyCommand(rig.clock.now(), command::kStart);
+    rig.row.applyCommand(readMoment(rig.clock), command::kStart);
     rig.tick();
     rig.run(5);
     EXPECT_TRUE(rig.alarms.fired.empty());

@@ -27,7 +27,8 @@ class Rig {
         const std::string name = "Row" + std::to_string(i);
         storeSetting(store, name, setting);
         views[i].name = name;
-        rows[i]->applyCommand(clock.now(), command::kStart);
+        alarms[i].now = clock.now();
+        rows[i]->applyCommand(readMoment(clock), command::kStart);
     }
     void tick() {
         for (auto& a : alarms)
@@ -132,8 +133,8 @@ TEST(SimulatedDay, PausedRowsFireNothingAndAlarmsKeepTheirCountedPositions) {
     rig.start(2, {"2", "0", "600", "0", "0", {alarmValue(480, 'V', "c"), alarmValue(0, 'V', "d")}});
     rig.tick();
     rig.runUntil((t0 + 100) * 1000);
-    rig.row1.applyCommand(rig.clock.now(), command::kRowButton);
-    rig.row2.applyCommand(rig.clock.now(), command::kPauseToggle);
+    rig.row1.applyCommand(readMoment(rig.clock), command::kRowButton);
+    rig.row2.applyCommand(readMoment(rig.clock), command::kPauseToggle);
     const std::string frozen1 = rig.views[1].display;
     const std::string frozen2 = rig.views[2].display;
     rig.runUntil((t0 + 3700) * 1000);
@@ -141,8 +142,8 @@ TEST(SimulatedDay, PausedRowsFireNothingAndAlarmsKeepTheirCountedPositions) {
     EXPECT_TRUE(rig.alarms[2].fired.empty());
     EXPECT_EQ(rig.views[1].display, frozen1);
     EXPECT_EQ(rig.views[2].display, frozen2);
-    rig.row1.applyCommand(rig.clock.now(), command::kRowButton);
-    rig.row2.applyCommand(rig.clock.now(), command::kPauseToggle);
+    rig.row1.applyCommand(readMoment(rig.clock), command::kRowButton);
+    rig.row2.applyCommand(readMoment(rig.clock), command::kPauseToggle);
     rig.runUntil((t0 + 4400) * 1000);
     EXPECT_EQ(rig.firedAt(1), (std::vector<Instant>{t0 + 3720, t0 + 4200}));
     EXPECT_EQ(rig.firedAt(2), (std::vector<Instant>{t0 + 3720, t0 + 4200}));
@@ -165,7 +166,8 @@ TEST_P(StalledTick, LateTickWithinOneSecondStillFires) {
     const StallCase& c = GetParam();
     Rig rig;
     const Instant t0 = 1781085600;  // 10:00:00 UTC
-    rig.clock.setMillis(t0 * 1000 + 100);
+    // Started at t0.000 on both clocks, ticked from 100 ms later on.
+    rig.clock.setMillis(t0 * 1000);
     Instant aAt = t0 + 60;
     if (c.kind == Clock) {
         rig.start(0, {"0",
@@ -181,6 +183,7 @@ TEST_P(StalledTick, LateTickWithinOneSecondStillFires) {
         rig.start(
             0, {"2", "0", "300", "0", "0", {alarmValue(240, 'V', "A"), alarmValue(230, 'V', "B")}});
     }
+    rig.clock.advanceMillis(100);
     rig.runUntil(aAt * 1000 - 100);
     rig.clock.advanceMillis(c.stallMillis);
     rig.tick();

@@ -104,20 +104,25 @@ TEST(Tick, IdleStoppedAndPausedRowsDoNothing) {
     f.tick(kT0);
     EXPECT_EQ(f.view.displayWrites, 0);
     f.start({"1", "0", "0", "0", "0", {alarmValue(5, 'V', "x")}}, kT0);
+    // The commands themselves show their effect; the ticks after them nothing.
     f.row.applyCommand(kT0, command::kPause);
+    int writes = f.view.displayWrites;
     f.tick(kT0 + 5);
+    EXPECT_EQ(f.view.displayWrites, writes);
     f.row.applyCommand(kT0, command::kStop);
+    writes = f.view.displayWrites;
     f.tick(kT0 + 5);
-    EXPECT_EQ(f.view.displayWrites, 0);
+    EXPECT_EQ(f.view.displayWrites, writes);
     EXPECT_TRUE(f.alarms.fired.empty());
 }
 
 TEST(Tick, WritesTheDisplayOnEveryTick) {
     RowFixture f;
     f.start({"0"}, kT0);
+    EXPECT_EQ(f.view.displayWrites, 1);  // the Start's own
     for (int i = 0; i < 5; ++i)
         f.tick(kT0);
-    EXPECT_EQ(f.view.displayWrites, 5);
+    EXPECT_EQ(f.view.displayWrites, 6);
 }
 
 // An elapsed alarm at 60 seen by ticks at these counted seconds.

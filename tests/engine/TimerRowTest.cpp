@@ -34,7 +34,9 @@ TEST_P(StartRules, StateFormatAndFirstDisplay) {
     ASSERT_FALSE(f.view.calls.empty());
     EXPECT_EQ(f.view.calls.back(),
               "state 0 " + std::to_string(static_cast<int>(c.state)) + " from -1");
-    EXPECT_FALSE(f.row.overtime());  // cleared at Start
+    // The Start shows it at once, and the tick in the same second again.
+    EXPECT_EQ(f.view.display, c.display);
+    EXPECT_EQ(f.row.overtime(), c.overtime);
     f.tick(c.startAt);
     EXPECT_EQ(f.view.display, c.display);
     EXPECT_EQ(f.row.overtime(), c.overtime);
@@ -162,8 +164,7 @@ TEST(TimerRowStart, NameWithoutSectionStartsTheCurrentLocalTime) {
     EXPECT_EQ(f.row.displayKind(), Clock);
     EXPECT_EQ(f.row.baseTime(), 86400);
     ASSERT_EQ(f.row.alarmTable().size(), 1u);
-    EXPECT_EQ(f.row.alarmCursor(), 0);  // on the end marker
-    f.tick(at(13, 5, 9));
+    // The Start shows the clock at once.
     EXPECT_EQ(f.view.display, "13：05：09 ");
 }
 
@@ -341,7 +342,8 @@ TEST(TimerRowAlarms, FiftyAlarmsThenTheEndMarker) {
     ASSERT_EQ(table.size(), 51u);
     EXPECT_EQ(table[49].text, "a49");
     EXPECT_EQ(table[50].time, 2147483647);
-    EXPECT_EQ(f.row.alarmCursor(), 0);
+    // The Start's own tick fired the alarm at 0.
+    EXPECT_EQ(f.row.alarmCursor(), 1);
 }
 
 TEST(TimerRowAlarms, GapEndsTheListAndRemainingRowsGetTheLowMarker) {
@@ -368,7 +370,8 @@ TEST(TimerRowAlarms, ShortValueCountsAsFarAsItGoes) {
 }
 
 // A clock row's cursor at Start: the last alarm at or before the local time
-// of day, or 0; entry 0 itself is left to the tick.
+// of day; entry 0 itself is left to the Start's own tick, which puts the
+// cursor before it (-1) when it lies ahead.
 struct CursorCase {
     const char* name;
     Instant startAt;
@@ -387,7 +390,7 @@ TEST_P(ClockStartCursor, Position) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClockStartCursor,
-                         ::testing::Values(CursorCase{"BeforeAll", at(7, 0, 0), 0},
+                         ::testing::Values(CursorCase{"BeforeAll", at(7, 0, 0), -1},
                                            CursorCase{"AfterFirst", at(9, 0, 0), 0},
                                            CursorCase{"AtSecond", at(12, 0, 0), 1},
                                            CursorCase{"AfterSecond", at(13, 0, 0), 1},
@@ -458,7 +461,6 @@ TEST(TimerRowAlarms, SpeechIsPreparedByEachStartAndForRunningRowsOnly) {
 TEST(TimerRowAlarms, ClockWithoutAlarmsNeverFires) {
     RowFixture f;
     f.start({"0"}, at(0, 0, 0));
-    EXPECT_EQ(f.row.alarmCursor(), 0);
     for (Instant t = at(0, 0, 0); t < at(0, 0, 0) + 86400 * 2; t += 997)
         f.tick(t);
     EXPECT_TRUE(f.alarms.fired.empty());
