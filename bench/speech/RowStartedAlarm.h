@@ -54,7 +54,7 @@ class RowStartedAlarm {
         tea.name = "Tea";
         tea.displayKind = Remaining;
         tea.time = seconds;
-        tea.alarms = {AlarmEntry{0, kAlarmVoice, 0, std::string(text)}};
+        tea.alarms = {AlarmEntry{0, 'V', 0, std::string(text)}};
         saveTimerSetting(store_, tea);
         writeSettingNames(store_, {"Tea"});
     }

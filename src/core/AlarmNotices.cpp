@@ -9,6 +9,7 @@
 #include "core/MainFrame.h"
 #include "core/TimerPanel.h"
 #include "desktop/DesktopNotifications.h"
+#include "engine/AlarmKinds.h"
 #include "engine/TimeSource.h"
 #include "engine/TimerRow.h"
 #include "settings/AppOptions.h"
@@ -42,23 +43,21 @@ QString AlarmNotices::alarmBody(const AppOptions& options, const AlarmEntry& ala
 QString AlarmNotices::alarmLine(const AppOptions& options, const AlarmEntry& alarm,
                                 std::string_view displayText) {
     const std::string_view text = alarm.text;
-    QString what;
-    switch (alarm.kind) {
-        case kAlarmVoice:
-            what = shown(composeVoiceText(text, displayText, options));
-            break;
-        case kAlarmSystemSound: {
-            // "ビープ音/.Default": the name before the alias.
-            const std::size_t slash = text.find('/');
-            what = fromUtf8(slash == std::string_view::npos ? text : text.substr(0, slash));
-            break;
+    QString what = fromUtf8(text);
+    if (const AlarmKindInfo* kind = findAlarmKind(alarm.kind)) {
+        switch (kind->telling) {
+            case AlarmTelling::SpokenText:
+                what = shown(composeVoiceText(text, displayText, options));
+                break;
+            case AlarmTelling::SoundName:
+                what = fromUtf8(systemSoundName(text));
+                break;
+            case AlarmTelling::FileName:
+                what = QFileInfo(what).fileName();
+                break;
+            case AlarmTelling::Text:
+                break;
         }
-        case kAlarmSoundFile:
-            what = QFileInfo(fromUtf8(text)).fileName();
-            break;
-        default:
-            what = fromUtf8(text);
-            break;
     }
     return what;
 }
@@ -91,17 +90,7 @@ QString AlarmNotices::settingName(int row) const {
 }
 
 bool AlarmNotices::tellsOf(const AlarmEntry& alarm) {
-    if (alarm.text.empty())
-        return false;
-    switch (alarm.kind) {
-        case kAlarmVoice:
-        case kAlarmSystemSound:
-        case kAlarmSoundFile:
-        case kAlarmCommand:
-            return true;
-        default:
-            return false;
-    }
+    return !alarm.text.empty() && findAlarmKind(alarm.kind) != nullptr;
 }
 
 void announceAlarm(MainFrame& frame, int row, const AlarmEntry& alarm,

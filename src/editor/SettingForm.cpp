@@ -86,29 +86,21 @@ SettingForm formOfSetting(const TimerSetting& setting, SettingForm shown, QTime 
 AlarmEntry alarmOfForm(const AlarmForm& form) {
     AlarmEntry alarm;
     alarm.time = form.seconds;
-    const std::string text = form.text.toStdString();
-    switch (form.kind) {
-        case AlarmKind::Sound:
-            alarm.kind = isSystemSoundEntry(text) ? kAlarmSystemSound : kAlarmSoundFile;
-            alarm.loopSeconds = form.loop && form.loopSeconds > 0 ? form.loopSeconds : 0;
-            break;
-        case AlarmKind::Voice:
-            alarm.kind = kAlarmVoice;
-            break;
-        case AlarmKind::Command:
-            alarm.kind = kAlarmCommand;
-            break;
-    }
-    alarm.text = text;
+    alarm.text = form.text.toStdString();
+    // The sound radio shows both sound kinds: the text tells which it is.
+    AlarmKind kind = form.kind;
+    if (alarmKindInfo(kind).shownAs == AlarmKind::SystemSound)
+        kind = isSystemSoundEntry(alarm.text) ? AlarmKind::SystemSound : AlarmKind::SoundFile;
+    const AlarmKindInfo& info = alarmKindInfo(kind);
+    alarm.kind = info.letter;
+    if (info.loops && form.loop && form.loopSeconds > 0)
+        alarm.loopSeconds = form.loopSeconds;
     return alarm;
 }
 
-AlarmKind alarmKindOfLetter(char letter) {
-    if (letter == kAlarmCommand)
-        return AlarmKind::Command;
-    if (letter == kAlarmVoice)
-        return AlarmKind::Voice;
-    return AlarmKind::Sound;
+AlarmKind shownKindOfLetter(char letter) {
+    const AlarmKindInfo* kind = findAlarmKind(letter);
+    return kind == nullptr ? AlarmKind::SystemSound : kind->shownAs;
 }
 
 }  // namespace tallyclock

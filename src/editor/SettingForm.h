@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTime>
 
+#include "engine/AlarmKinds.h"
 #include "settings/TimerSetting.h"
 
 namespace tallyclock {
@@ -38,24 +39,21 @@ SettingForm formOfSetting(const TimerSetting& setting, SettingForm shown, QTime 
 // shows the duration in seconds with the field's first range.
 bool loadsDuration(const TimerSetting& setting);
 
-// The alarm kind radios of the editing area.
-enum class AlarmKind { Sound, Voice, Command };
-
 // What the alarm editing controls show.
 struct AlarmForm {
     int seconds = 0;
-    AlarmKind kind = AlarmKind::Sound;
+    AlarmKind kind = AlarmKind::SystemSound;  // the radio: a kind's shownAs
     QString text;
     bool loop = false;  // "連続" rather than "1回"
     int loopSeconds = 0;
 };
 
-// The alarm the controls describe: the kind letter follows the kind and the
-// text (a system sound entry is "S", any other sound a file "W"); only a
-// sound loops, and only for seconds above 0.
+// The alarm the controls describe: the kind letter follows the radio and the
+// text (on the sound radio a system sound entry is a system sound, any other
+// text a sound file); only a sound loops, and only for seconds above 0.
 AlarmEntry alarmOfForm(const AlarmForm& form);
-// The kind radio that shows an alarm's letter: "C" and "V" their own, every
-// other letter Sound.
-AlarmKind alarmKindOfLetter(char letter);
+// The kind radio that shows an alarm's letter; a letter of no kind shows as
+// the sound radio.
+AlarmKind shownKindOfLetter(char letter);
 
 }  // namespace tallyclock

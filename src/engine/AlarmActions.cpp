@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/AlarmKinds.h"
 #include "settings/AppOptions.h"
 #include "settings/Text.h"
 
@@ -174,50 +175,16 @@ std::string composeVoiceText(std::string_view alarmText, std::string_view displa
 }
 
 bool isVoiceAlarm(const AlarmEntry& alarm) {
-    return alarm.kind == kAlarmVoice && !alarm.text.empty();
+    const AlarmKindInfo* kind = findAlarmKind(alarm.kind);
+    return kind != nullptr && kind->kind == AlarmKind::Voice && !alarm.text.empty();
 }
 
 void fireAlarm(const AppOptions& options, AlarmOutputs& outputs, const AlarmEntry& alarm,
                std::string_view displayText) {
-    const std::string_view text = alarm.text;
-    if (text.empty())
+    const AlarmKindInfo* kind = findAlarmKind(alarm.kind);
+    if (alarm.text.empty() || kind == nullptr || (kind->needsSoundSwitch && !options.soundOn))
         return;
-
-    switch (alarm.kind) {
-        case kAlarmCommand:
-            // A single word is a document, folder or URL; anything with a
-            // space is a program with its arguments.
-            if (text.find(' ') == std::string_view::npos) {
-                outputs.shellOpen(text);
-            } else {
-                outputs.runCommand(text);
-            }
-            return;
-        case kAlarmSystemSound:
-        case kAlarmSoundFile: {
-            if (!options.soundOn)
-                return;
-            // One alarm sound at a time: the new one replaces the old one and its timer.
-            outputs.stopSound();
-            const int loopFor = std::max(alarm.loopSeconds, 0);
-            if (alarm.kind == kAlarmSoundFile) {
-                outputs.playSound(text, AlarmOutputs::SoundSource::File, loopFor);
-            } else {
-                const std::size_t slash = text.find('/');
-                const std::string_view alias =
-                    slash == std::string_view::npos ? text : text.substr(slash + 1);
-                outputs.playSound(alias, AlarmOutputs::SoundSource::SystemAlias, loopFor);
-            }
-            return;
-        }
-        case kAlarmVoice:
-            if (!options.soundOn)
-                return;
-            outputs.speak(composeVoiceText(text, displayText, options));
-            return;
-        default:
-            return;
-    }
+    kind->fire(options, outputs, alarm, displayText);
 }
 
 void AlarmActions::prepareSpeech() {

@@ -8,27 +8,13 @@
 #include "core/Application.h"
 #include "core/MainFrame.h"
 #include "engine/AlarmActions.h"
+#include "engine/AlarmKinds.h"
 #include "remote/InstanceName.h"
 #include "settings/AppOptions.h"
 
 namespace tallyclock::remote {
 
 namespace {
-
-QString kindName(char kind) {
-    switch (kind) {
-        case 'S':
-            return QStringLiteral("sound");
-        case 'W':
-            return QStringLiteral("file");
-        case 'V':
-            return QStringLiteral("voice");
-        case 'C':
-            return QStringLiteral("command");
-        default:
-            return {};
-    }
-}
 
 // The fields RowChanged reports; the display text changes with every tick.
 bool sameReported(const RowStatus& a, const RowStatus& b) {
@@ -70,12 +56,13 @@ void RemoteService::compareRows() {
 }
 
 void RemoteService::alarmFired(int row, const AlarmEntry& alarm, std::string_view displayText) {
-    const QString kind = kindName(alarm.kind);
-    if (kind.isEmpty())
+    const AlarmKindInfo* kind = findAlarmKind(alarm.kind);
+    if (kind == nullptr)
         return;
-    const std::string text =
-        alarm.kind == 'V' ? composeVoiceText(alarm.text, displayText, options_) : alarm.text;
-    emit AlarmFired(row + 1, kind, QString::fromStdString(text));
+    const std::string text = kind->telling == AlarmTelling::SpokenText
+                                 ? composeVoiceText(alarm.text, displayText, options_)
+                                 : alarm.text;
+    emit AlarmFired(row + 1, QString::fromLatin1(kind->busName), QString::fromStdString(text));
 }
 
 void RemoteService::carryOut(const RemoteVerb& verb) {

@@ -14,6 +14,15 @@ bool isSystemSoundEntry(std::string_view text) {
            kSystemSoundEntries.end();
 }
 
+std::string_view systemSoundName(std::string_view entry) {
+    return entry.substr(0, entry.find('/'));
+}
+
+std::string_view systemSoundAlias(std::string_view entry) {
+    const std::size_t slash = entry.find('/');
+    return slash == std::string_view::npos ? entry : entry.substr(slash + 1);
+}
+
 std::string encodeAlarm(const AlarmEntry& alarm) {
     char head[32];
     std::snprintf(head, sizeof head, "%06d", alarm.time);

@@ -15,15 +15,9 @@ enum DisplayKind : std::int32_t { Clock = 0, Elapsed = 1, Remaining = 2 };
 // How the time is written (key Fmt); a row's format 255 is the 12-hour clock.
 enum DisplayFormat : std::int32_t { HMS = 0, Hours = 1, Minutes = 2, Seconds = 3, AmPm = 255 };
 
-// Action letters of an alarm.
-inline constexpr char kAlarmSystemSound = 'S';
-inline constexpr char kAlarmSoundFile = 'W';
-inline constexpr char kAlarmVoice = 'V';
-inline constexpr char kAlarmCommand = 'C';
-
 struct AlarmEntry {
     std::int32_t time = 0;         // seconds, meaning per display kind
-    char kind = '\0';              // one of the action letters; '\0' when missing
+    char kind = '\0';              // the kind's letter (engine/AlarmKinds.h); '\0' when missing
     std::int32_t loopSeconds = 0;  // 0 plays once
     std::string text;
     bool operator==(const AlarmEntry&) const = default;
@@ -63,6 +57,10 @@ inline constexpr std::array<std::string_view, 5> kSystemSoundEntries = {
     "システムエラー/SystemHand",
 };
 bool isSystemSoundEntry(std::string_view text);
+// The two halves of a system sound entry: "ビープ音" and ".Default" of
+// "ビープ音/.Default". A text without "/" is both.
+std::string_view systemSoundName(std::string_view entry);
+std::string_view systemSoundAlias(std::string_view entry);
 
 // "%06d" of time, the kind letter, "%04d" of loopSeconds, then the text.
 std::string encodeAlarm(const AlarmEntry& alarm);

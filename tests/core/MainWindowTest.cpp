@@ -475,8 +475,8 @@ class MainWindowTest : public QObject {
         QFETCH(bool, autoStart);
         Profile profile;
         profile.addSetting("Bell", Remaining, 0, 300,
-                           {{0, kAlarmSystemSound, 0, "ビープ音/.Default"}});
-        profile.addSetting("Tea", Remaining, 0, 300, {{0, kAlarmVoice, 0, "お茶です"}});
+                           {{0, 'S', 0, "ビープ音/.Default"}});
+        profile.addSetting("Tea", Remaining, 0, 300, {{0, 'V', 0, "お茶です"}});
         if (autoStart) {
             profile.set("Save", "1");
             profile.set("Auto", "1");

@@ -102,7 +102,7 @@ class EditorFormTest : public QObject {
         QTest::addColumn<int>("loopSeconds");
         QTest::addColumn<QString>("letter");
         QTest::addColumn<int>("storedLoop");
-        const int sound = int(AlarmKind::Sound);
+        const int sound = int(AlarmKind::SystemSound);
         QTest::newRow("system sound") << sound << "ビープ音/.Default" << true << 5 << "S" << 5;
         QTest::newRow("sound file once") << sound << "/tmp/a.wav" << false << 5 << "W" << 0;
         QTest::newRow("loop of 0 plays once") << sound << "/tmp/a.wav" << true << 0 << "W" << 0;
@@ -122,8 +122,8 @@ class EditorFormTest : public QObject {
         QCOMPARE(alarm.loopSeconds, storedLoop);
         QCOMPARE(alarm.time, 600);
         QCOMPARE(QString::fromStdString(alarm.text), text);
-        QCOMPARE(alarmKindOfLetter(alarm.kind), letter == u"S" || letter == u"W"
-                                                    ? AlarmKind::Sound
+        QCOMPARE(shownKindOfLetter(alarm.kind), letter == u"S" || letter == u"W"
+                                                    ? AlarmKind::SystemSound
                                                     : static_cast<AlarmKind>(kind));
     }
 

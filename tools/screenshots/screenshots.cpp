@@ -50,7 +50,7 @@ void writeProfile(const std::string& path, bool english) {
          0,
          false,
          HMS,
-         {{1800, kAlarmSystemSound, 0, "ビープ音/.Default"}}},
+         {{1800, 'S', 0, "ビープ音/.Default"}}},
         {english ? "Pasta" : "パスタ", Remaining, 0, 50, false, HMS, {}},
     };
     std::vector<std::string> names;
