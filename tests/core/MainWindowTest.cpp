@@ -474,8 +474,7 @@ class MainWindowTest : public QObject {
     void voiceRowPreparesSpeech() {
         QFETCH(bool, autoStart);
         Profile profile;
-        profile.addSetting("Bell", Remaining, 0, 300,
-                           {{0, 'S', 0, "ビープ音/.Default"}});
+        profile.addSetting("Bell", Remaining, 0, 300, {{0, 'S', 0, "ビープ音/.Default"}});
         profile.addSetting("Tea", Remaining, 0, 300, {{0, 'V', 0, "お茶です"}});
         if (autoStart) {
             profile.set("Save", "1");

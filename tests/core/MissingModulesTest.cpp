@@ -102,8 +102,8 @@ class MissingModulesTest : public QObject {
             tea.name = "Tea";
             tea.displayKind = Remaining;
             tea.time = 5;
-            tea.alarms = {alarmAt(4, 'W', sound.toStdString()),
-                          alarmAt(3, 'S', "SystemAsterisk"), alarmAt(2, 'V', "お茶の時間です"),
+            tea.alarms = {alarmAt(4, 'W', sound.toStdString()), alarmAt(3, 'S', "SystemAsterisk"),
+                          alarmAt(2, 'V', "お茶の時間です"),
                           // The environment a started program gets.
                           alarmAt(1, 'C', "sh -c env>" + out.toStdString() + "/at1"),
                           alarmAt(0, 'C', "touch " + out.toStdString() + "/at0")};
