@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -18,25 +19,24 @@ namespace tallyclock {
 
 namespace {
 
-// How long the dialog waits for an engine to answer.
-constexpr auto kAnswerBound = std::chrono::seconds(2);
-
 // How often the waiting event loop looks for the answer.
 constexpr auto kAnswerPoll = std::chrono::milliseconds(10);
+
+// Asks that have not returned yet, answered or given up on.
+std::atomic<int> unreturnedAsks{0};
 
 // Waits for the answer while the thread's event loop keeps running, so the
 // tick, the alarms and the shutdown go on meanwhile. The user's input waits
 // with the dialog: nothing it does can start a second call or close the
 // dialog under the one being answered.
 template <typename Future>
-bool answerArrives(const Future& answer) {
+bool answerArrives(const Future& answer, std::chrono::milliseconds bound) {
     if (answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
         return true;
     if (!QCoreApplication::instance() ||
         QThread::currentThread() != QCoreApplication::instance()->thread())
-        return answer.wait_for(kAnswerBound) == std::future_status::ready;
-    const QDeadlineTimer deadline(
-        std::chrono::duration_cast<std::chrono::milliseconds>(kAnswerBound));
+        return answer.wait_for(bound) == std::future_status::ready;
+    const QDeadlineTimer deadline(bound);
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
@@ -49,15 +49,19 @@ bool answerArrives(const Future& answer) {
     return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
-// Asks on a thread of its own and waits at most kAnswerBound: a speech service
+// Asks on a thread of its own and waits at most the bound: a speech service
 // that stops answering costs the dialog its answer (the kind then reads as
 // failed), never the whole program. The call must own what it uses.
 template <typename T>
-std::optional<T> answerWithinBound(std::function<T()> ask) {
+std::optional<T> answerWithinBound(std::chrono::milliseconds bound, std::function<T()> ask) {
     auto promise = std::make_shared<std::promise<T>>();
     std::future<T> answer = promise->get_future();
-    std::thread([promise, ask = std::move(ask)] { promise->set_value(ask()); }).detach();
-    if (!answerArrives(answer))
+    ++unreturnedAsks;
+    std::thread([promise, ask = std::move(ask)] {
+        promise->set_value(ask());
+        --unreturnedAsks;
+    }).detach();
+    if (!answerArrives(answer, bound))
         return std::nullopt;
     return answer.get();
 }
@@ -65,12 +69,13 @@ std::optional<T> answerWithinBound(std::function<T()> ask) {
 // The live engine's back end of that kind once it has been made, which the
 // dialog has done now if nothing spoke before; null when it failed or takes
 // longer than the dialog waits.
-const SpeechBackEnd* madeBackEnd(const SpeechEngine& engine, std::int32_t kind) {
+const SpeechBackEnd* madeBackEnd(const SpeechEngine& engine, std::int32_t kind,
+                                 std::chrono::milliseconds bound) {
     SpeechBackEnd* live = engine.backEnd(kind);
     auto* background = dynamic_cast<AsyncSpeechBackEnd*>(live);
     if (!background)
         return live;
-    if (!answerArrives(background->whenSettled()))
+    if (!answerArrives(background->whenSettled(), bound))
         return nullptr;
     return background->ready();
 }
@@ -104,11 +109,16 @@ class EspeakTrialVoice : public SpeechTrialVoice {
 
 }  // namespace
 
+int LinuxSpeechDialogBackEnds::asksInFlight() {
+    return unreturnedAsks.load();
+}
+
 std::vector<SpeechVoiceEntry> LinuxSpeechDialogBackEnds::sapi5Voices() {
     std::vector<SpeechVoiceEntry> entries;
-    const std::vector<EspeakVoiceItem> items = answerWithinBound<std::vector<EspeakVoiceItem>>([] {
-                                                   return espeakVoiceList();
-                                               }).value_or(std::vector<EspeakVoiceItem>());
+    const std::vector<EspeakVoiceItem> items =
+        answerWithinBound<std::vector<EspeakVoiceItem>>(answerBound_, [] {
+            return espeakVoiceList();
+        }).value_or(std::vector<EspeakVoiceItem>());
     for (const EspeakVoiceItem& item : items)
         entries.push_back({item.description, std::make_unique<EspeakVoiceToken>(item.description),
                            item.language});
@@ -121,7 +131,7 @@ std::unique_ptr<SpeechTrialVoice> LinuxSpeechDialogBackEnds::createSapi5Voice() 
     settings.speedUnset = settings.volumeUnset = settings.pitchUnset = true;
     const EspeakOptions options = espeak_;
     std::unique_ptr<EspeakBackEnd> voice =
-        answerWithinBound<std::unique_ptr<EspeakBackEnd>>([settings, options] {
+        answerWithinBound<std::unique_ptr<EspeakBackEnd>>(answerBound_, [settings, options] {
             return EspeakBackEnd::create(settings, options);
         }).value_or(nullptr);
     if (!voice)
@@ -132,27 +142,28 @@ std::unique_ptr<SpeechTrialVoice> LinuxSpeechDialogBackEnds::createSapi5Voice() 
 std::optional<std::vector<std::string>> LinuxSpeechDialogBackEnds::sapi4Modes() {
     using Modes = std::optional<std::vector<std::string>>;
     const SpeechdOptions options = speechd_;
-    return answerWithinBound<Modes>([options] { return SpeechdBackEnd::listModes(options); })
+    return answerWithinBound<Modes>(answerBound_,
+                                    [options] { return SpeechdBackEnd::listModes(options); })
         .value_or(std::nullopt);
 }
 
 std::optional<std::string> LinuxSpeechDialogBackEnds::sapi4CurrentModeName(
     const SpeechEngine& engine) {
-    const SpeechBackEnd* live = madeBackEnd(engine, kEngineSapi4);
+    const SpeechBackEnd* live = madeBackEnd(engine, kEngineSapi4, answerBound_);
     if (const auto* speechd = dynamic_cast<const SpeechdBackEnd*>(live))
         return speechd->currentModeName();
     return std::nullopt;
 }
 
 void LinuxSpeechDialogBackEnds::settleEngine(const SpeechEngine& engine) {
-    madeBackEnd(engine, engine.engineKind());
+    madeBackEnd(engine, engine.engineKind(), answerBound_);
 }
 
 std::optional<SpeechdProbe> LinuxSpeechDialogBackEnds::sapi4Probe(std::string_view modeName) {
     const SpeechdOptions options = speechd_;
     const std::string name(modeName);
     return answerWithinBound<std::optional<SpeechdProbe>>(
-               [options, name] { return SpeechdBackEnd::probe(name, options); })
+               answerBound_, [options, name] { return SpeechdBackEnd::probe(name, options); })
         .value_or(std::nullopt);
 }
 

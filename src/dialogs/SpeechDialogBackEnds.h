@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -67,10 +68,19 @@ class SpeechDialogBackEnds {
 };
 
 // The Linux engines: espeak-ng for kind 5, speech-dispatcher for kind 4.
+// Each question waits for the engine's answer at most answerBound, with the
+// event loop running; an engine that takes longer counts as failed.
 class LinuxSpeechDialogBackEnds : public SpeechDialogBackEnds {
   public:
-    explicit LinuxSpeechDialogBackEnds(EspeakOptions espeak = {}, SpeechdOptions speechd = {})
-        : espeak_(espeak), speechd_(std::move(speechd)) {}
+    static constexpr std::chrono::milliseconds kAnswerBound{2000};
+
+    explicit LinuxSpeechDialogBackEnds(EspeakOptions espeak = {}, SpeechdOptions speechd = {},
+                                       std::chrono::milliseconds answerBound = kAnswerBound)
+        : espeak_(espeak), speechd_(std::move(speechd)), answerBound_(answerBound) {}
+
+    // Questions asked on their own threads that have not returned yet,
+    // including those given up on: they return once the engine answers.
+    static int asksInFlight();
 
     std::vector<SpeechVoiceEntry> sapi5Voices() override;
     std::unique_ptr<SpeechTrialVoice> createSapi5Voice() override;
@@ -82,6 +92,7 @@ class LinuxSpeechDialogBackEnds : public SpeechDialogBackEnds {
   private:
     EspeakOptions espeak_;
     SpeechdOptions speechd_;
+    std::chrono::milliseconds answerBound_;
 };
 
 }  // namespace tallyclock

@@ -29,6 +29,9 @@ namespace id = tallyclock::speechdlg;
 
 namespace {
 
+// The wait for a stopped speech service, in place of the dialog's two seconds.
+constexpr std::chrono::milliseconds kShortAnswerBound{250};
+
 int liveTokens = 0;
 
 class FakeToken : public SpeechVoiceToken {
@@ -576,16 +579,17 @@ class SpeechDialogTest : public QObject {
         if (!service.start())
             QSKIP("speech-dispatcher could not be started here");
         kill(service.pid(), SIGSTOP);
-        LinuxSpeechDialogBackEnds real({}, SpeechdOptions{service.socketPath(), false, 0});
+        LinuxSpeechDialogBackEnds real({}, SpeechdOptions{service.socketPath(), false, 0},
+                                       kShortAnswerBound);
         QElapsedTimer waited;
         waited.start();
         QVERIFY(!real.sapi4Modes());
         QVERIFY(!real.sapi4Probe("anything"));
         QVERIFY2(waited.elapsed() < 6000, qPrintable(QString::number(waited.elapsed())));
-        // The abandoned calls finish once it answers again; give them the time
-        // before the service goes.
+        // The abandoned calls finish once it answers again; they do before the
+        // service goes.
         kill(service.pid(), SIGCONT);
-        QTest::qWait(1500);
+        QTRY_COMPARE_WITH_TIMEOUT(LinuxSpeechDialogBackEnds::asksInFlight(), 0, 10000);
     }
 
     // While the dialog waits for a stopped speech-dispatcher, the program's
@@ -596,7 +600,8 @@ class SpeechDialogTest : public QObject {
         if (!service.start())
             QSKIP("speech-dispatcher could not be started here");
         kill(service.pid(), SIGSTOP);
-        LinuxSpeechDialogBackEnds real({}, SpeechdOptions{service.socketPath(), false, 0});
+        LinuxSpeechDialogBackEnds real({}, SpeechdOptions{service.socketPath(), false, 0},
+                                       kShortAnswerBound);
         Fixture f("[Default]\nSAPI=0\n");
         SpeechDialog d(nullptr, f.engine, f.store, real);
         d.show();
@@ -615,7 +620,7 @@ class SpeechDialogTest : public QObject {
         tick.stop();
         QTest::mouseClick(d.control<QPushButton>(id::kCancel), Qt::LeftButton);
         kill(service.pid(), SIGCONT);
-        QTest::qWait(1500);
+        QTRY_COMPARE_WITH_TIMEOUT(LinuxSpeechDialogBackEnds::asksInFlight(), 0, 10000);
     }
 };
 
