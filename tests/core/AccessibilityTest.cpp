@@ -26,6 +26,7 @@
 #include "settings/TimerSetting.h"
 
 using namespace tallyclock;
+using tallyclock::test::choose;
 using tallyclock::test::Profile;
 using tallyclock::test::Program;
 
@@ -130,16 +131,6 @@ void showActive(QWidget& window) {
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-}
-
-// Chooses the entry in a row's list the way a user does with the keyboard.
-void choose(MainFrame& frame, int row, const QString& name) {
-    QComboBox* combo = frame.panel()->combo(row);
-    combo->setFocus();
-    const int target = combo->findText(name);
-    QVERIFY2(target >= 0, qPrintable(name));
-    while (combo->currentIndex() < target)
-        QTest::keyClick(combo, Qt::Key_Down);
 }
 
 }  // namespace

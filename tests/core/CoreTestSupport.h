@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -10,50 +11,15 @@
 
 #include "core/Application.h"
 #include "core/MainFrame.h"
+#include "core/TimerPanel.h"
 #include "engine/TimeSource.h"
 #include "platform/SoundRecorder.h"
 #include "settings/SettingsStore.h"
 #include "settings/TimerSetting.h"
 #include "settings/TimerSettingStore.h"
+#include "support/TestProfile.h"
 
 namespace tallyclock::test {
-
-// A temporary profile with a store to write it before the program starts.
-class Profile {
-  public:
-    Profile() : path_(dir_.filePath(QStringLiteral("tallyclock.ini")).toStdString()) {
-        store_ = std::make_unique<SettingsStore>(path_);
-    }
-    const std::string& path() const { return path_; }
-    SettingsStore& store() { return *store_; }
-
-    void set(const std::string& key, const std::string& value,
-             const std::string& section = "Default") {
-        store_->rawWrite(section, key, value);
-    }
-    std::string get(const std::string& key, const std::string& section = "Default") const {
-        return store_->rawRead(section, key, "<absent>", 300);
-    }
-    // A named setting, appended to the list of names.
-    void addSetting(const std::string& name, std::int32_t kind, std::int32_t atTimeOfDay,
-                    std::int32_t time, std::vector<AlarmEntry> alarms = {}) {
-        TimerSetting setting;
-        setting.name = name;
-        setting.displayKind = kind;
-        setting.atTimeOfDay = atTimeOfDay;
-        setting.time = time;
-        setting.alarms = std::move(alarms);
-        saveTimerSetting(*store_, setting);
-        names_.push_back(name);
-        writeSettingNames(*store_, names_);
-    }
-
-  private:
-    QTemporaryDir dir_;
-    std::string path_;
-    std::unique_ptr<SettingsStore> store_;
-    std::vector<std::string> names_;
-};
 
 // The real program on a profile and a fake clock, sound into a recorder and
 // commands recorded instead of run.
@@ -84,5 +50,17 @@ struct Program {
     std::unique_ptr<Application> app;
     bool initialised = false;
 };
+
+// Chooses the entry in a row's list the way a user does with the keyboard.
+inline void choose(MainFrame& frame, int row, const QString& name) {
+    QComboBox* combo = frame.panel()->combo(row);
+    combo->setFocus();
+    const int target = combo->findText(name);
+    QVERIFY2(target >= 0, qPrintable(name));
+    while (combo->currentIndex() < target)
+        QTest::keyClick(combo, Qt::Key_Down);
+    while (combo->currentIndex() > target)
+        QTest::keyClick(combo, Qt::Key_Up);
+}
 
 }  // namespace tallyclock::test

@@ -25,10 +25,12 @@
 #include "engine/TimerRow.h"
 #include "settings/AppOptions.h"
 #include "speech/SpeechEngine.h"
+#include "support/RecordingSpeech.h"
 
 using namespace Qt::StringLiterals;
 
 using namespace tallyclock;
+using tallyclock::test::choose;
 using tallyclock::test::Profile;
 using tallyclock::test::Program;
 
@@ -39,20 +41,6 @@ namespace {
 struct SpeechLog {
     int prepared = 0;
     std::vector<std::string> spoken;
-};
-
-class LoggedSpeech final : public SpeechBackEnd {
-  public:
-    explicit LoggedSpeech(SpeechLog& log) : log_(log) {}
-    std::int32_t speak(std::string_view text) override {
-        log_.spoken.emplace_back(text);
-        return kSpeechOk;
-    }
-    std::int32_t purge() override { return kSpeechOk; }
-    void prepare() override { ++log_.prepared; }
-
-  private:
-    SpeechLog& log_;
 };
 
 QString text(MenuSet& menus, int id) {
@@ -72,18 +60,6 @@ void showActive(MainFrame& frame) {
 
 void press(MainFrame& frame, char key) {
     QTest::keyClick(frame.windowHandle(), Qt::Key(key), Qt::ControlModifier);
-}
-
-// Chooses the entry in a row's list the way a user does with the keyboard.
-void choose(MainFrame& frame, int row, const QString& name) {
-    QComboBox* combo = frame.panel()->combo(row);
-    combo->setFocus();
-    const int target = combo->findText(name);
-    QVERIFY2(target >= 0, qPrintable(name));
-    while (combo->currentIndex() < target)
-        QTest::keyClick(combo, Qt::Key_Down);
-    while (combo->currentIndex() > target)
-        QTest::keyClick(combo, Qt::Key_Up);
 }
 
 void clickButton(MainFrame& frame, int row) {
@@ -487,7 +463,8 @@ class MainWindowTest : public QObject {
             config.deferSpeech = autoStart;  // the program loads it after the first paint
             config.registerSpeech = [&log](SpeechEngine& engine, const AppOptions&) {
                 engine.setBackEndFactory(kEngineSapi5, [&log](const SpeechSettings&, SpeechParent) {
-                    return std::unique_ptr<SpeechBackEnd>(std::make_unique<LoggedSpeech>(log));
+                    return std::unique_ptr<SpeechBackEnd>(
+                        std::make_unique<test::RecordingSpeech>(log.spoken, &log.prepared));
                 });
             };
         });

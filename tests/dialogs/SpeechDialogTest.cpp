@@ -20,6 +20,7 @@
 #include "speech/EspeakBackEnd.h"
 #include "speech/SpeechEngine.h"
 #include "support/PrivateSpeechService.h"
+#include "support/RecordingSpeech.h"
 #include "support/TempProfile.h"
 
 using namespace Qt::StringLiterals;
@@ -96,20 +97,6 @@ class FakeBackEnds : public SpeechDialogBackEnds {
     }
 };
 
-// The live engine's back end: logs what it speaks.
-class LoggingBackEnd : public SpeechBackEnd {
-  public:
-    explicit LoggingBackEnd(std::vector<std::string>& spoken) : spoken_(spoken) {}
-    std::int32_t speak(std::string_view text) override {
-        spoken_.emplace_back(text);
-        return kSpeechOk;
-    }
-    std::int32_t purge() override { return kSpeechOk; }
-
-  private:
-    std::vector<std::string>& spoken_;
-};
-
 // A profile, a live engine whose kinds 4 and 5 are fakes, and the dialog.
 struct Fixture {
     explicit Fixture(std::string_view profileText = "") {
@@ -119,7 +106,7 @@ struct Fixture {
                 kind,
                 [this](const SpeechSettings& s, SpeechParent) -> std::unique_ptr<SpeechBackEnd> {
                     created.push_back(s);
-                    return std::make_unique<LoggingBackEnd>(spoken);
+                    return std::make_unique<test::RecordingSpeech>(spoken);
                 });
         engine.load(&store);
     }

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "EditorTestSupport.h"
+#include "support/TestProfile.h"
 
 using namespace Qt::StringLiterals;
 
@@ -43,13 +44,7 @@ QStringList comboItems(const TimerSettingsDialog& dialog, int id) {
 void storeAlarms(SettingsStore& store, const std::string& name, std::int32_t kind,
                  std::vector<AlarmEntry> alarms, std::int32_t atTimeOfDay = 0,
                  std::int32_t time = 0) {
-    TimerSetting setting;
-    setting.name = name;
-    setting.displayKind = kind;
-    setting.atTimeOfDay = atTimeOfDay;
-    setting.time = time;
-    setting.alarms = std::move(alarms);
-    saveTimerSetting(store, setting);
+    test::storeTimerSetting(store, name, kind, atTimeOfDay, time, std::move(alarms));
 }
 
 }  // namespace

@@ -28,22 +28,9 @@
 #include "settings/SettingsStore.h"
 #include "settings/TimerSettingStore.h"
 #include "speech/SpeechEngine.h"
+#include "support/RecordingSpeech.h"
 
 namespace tallyclock::test {
-
-// Speaks into a list of texts, as the alarm test's voice output.
-class RecordingSpeech final : public SpeechBackEnd {
-  public:
-    explicit RecordingSpeech(std::vector<std::string>& spoken) : spoken_(spoken) {}
-    std::int32_t speak(std::string_view text) override {
-        spoken_.emplace_back(text);
-        return kSpeechOk;
-    }
-    std::int32_t purge() override { return kSpeechOk; }
-
-  private:
-    std::vector<std::string>& spoken_;
-};
 
 // A temporary profile with its store, the options, the three setting lists of
 // the panel and a fixed time of day.

@@ -15,37 +15,9 @@
 #include "options/OptionsDialog.h"
 #include "settings/AppOptions.h"
 #include "settings/SettingsStore.h"
+#include "support/TestProfile.h"
 
 namespace tallyclock::test {
-
-// A temporary profile, written before the options record is built from it.
-class Profile {
-  public:
-    Profile() : path_(dir_.filePath(QStringLiteral("tallyclock.ini")).toStdString()) {
-        store_ = std::make_unique<SettingsStore>(path_);
-    }
-    SettingsStore& store() { return *store_; }
-    const std::string& path() const { return path_; }
-
-    void set(const std::string& key, const std::string& value) {
-        store_->rawWrite("Default", key, value);
-    }
-    // "<absent>" when the key is not there.
-    std::string get(const std::string& key) const {
-        return store_->rawRead("Default", key, "<absent>", 300);
-    }
-    QByteArray bytes() const {
-        QFile file(QString::fromStdString(path_));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return file.readAll();
-    }
-
-  private:
-    QTemporaryDir dir_;
-    std::string path_;
-    std::unique_ptr<SettingsStore> store_;
-};
 
 // A main window that records what the dialog has it do; the tick is a real
 // timer so its new interval can be seen.
