@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,12 +24,52 @@ QByteArray contents(const QString& path) {
 
 const QString kSourceManual = QStringLiteral(TALLYCLOCK_SOURCE_DIR "/resources/help/index.html");
 
+// The manual's outline: each section's anchor with the number of its
+// subsections, then the table of contents' links.
+QStringList outlineOf(const QString& path) {
+    const QString html = QString::fromUtf8(contents(path));
+    QStringList outline;
+    static const QRegularExpression heading(QStringLiteral("<h([23])(?: id=\"([^\"]*)\")?>"));
+    int subsections = 0;
+    for (const QRegularExpressionMatch& m : heading.globalMatch(html)) {
+        if (m.captured(1) == u"3"_s) {
+            ++subsections;
+            continue;
+        }
+        if (!outline.isEmpty())
+            outline.last() += u" "_s + QString::number(subsections);
+        subsections = 0;
+        outline << m.captured(2);
+    }
+    if (!outline.isEmpty())
+        outline.last() += u" "_s + QString::number(subsections);
+    static const QRegularExpression link(QStringLiteral("<li><a href=\"#([^\"]*)\">"));
+    for (const QRegularExpressionMatch& m : link.globalMatch(html))
+        outline << u"contents #"_s + m.captured(1);
+    return outline;
+}
+
 }  // namespace
 
 class ManualTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // Both languages' manuals have the same sections and subsections, and
+    // their tables of contents list the same ones.
+    void manualsHaveTheSameSections() {
+        const QStringList japanese = outlineOf(kSourceManual);
+        const QStringList english =
+            outlineOf(QStringLiteral(TALLYCLOCK_SOURCE_DIR "/resources/help/index.en.html"));
+        QVERIFY(japanese.size() > 10);
+        QCOMPARE(english.join(u"\n"_s), japanese.join(u"\n"_s));
+        for (const QString& entry : japanese)
+            if (entry.startsWith(u"contents #"_s))
+                QVERIFY2(japanese.filter(QRegularExpression(u"^"_s + entry.mid(10) + u" \\d+$"_s))
+                                 .size() == 1,
+                         qPrintable(entry));
+    }
+
     void foundBesideTheBuiltProgram() {
         const QString manual = findManualFor(QStringLiteral(TALLYCLOCK_PROGRAM_DIR));
         QVERIFY2(manual.startsWith(QStringLiteral(TALLYCLOCK_BUILD_DIR "/")), qPrintable(manual));
