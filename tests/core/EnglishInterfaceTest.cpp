@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -90,6 +92,35 @@ bool showsData(const QWidget* widget) {
            name.startsWith(QLatin1String("display")) || qobject_cast<const QLineEdit*>(widget);
 }
 
+// Words a user would not know: cut-down words ("Cmpct", "Vol."), a lone
+// letter left of a word ("Bottom R"), "msec". An ellipsis, the axis letters,
+// the unit symbols s and h and the copyright's (C) are whole; a shortcut
+// after the tab is a key name.
+QString abbreviationIn(const QString& text) {
+    static const QStringList known = {
+        QStringLiteral("Cmpct"), QStringLiteral("Cmd"), QStringLiteral("msec"),
+        QStringLiteral("Vol"),   QStringLiteral("Back"),
+    };
+    static const QStringList wholeLetters = {QStringLiteral("a"), QStringLiteral("A"),
+                                             QStringLiteral("I"), QStringLiteral("X"),
+                                             QStringLiteral("Y"), QStringLiteral("s"),
+                                             QStringLiteral("h")};
+    static const QRegularExpression separators(QStringLiteral("[\\s/()+,:;!?\"“”]+"));
+    QString shown = shownText(text).section(u'\t', 0, 0);
+    shown.replace(QStringLiteral("(C)"), QStringLiteral("©"));
+    for (QString word : shown.split(separators, Qt::SkipEmptyParts)) {
+        if (word.endsWith(QLatin1String("...")) || word.endsWith(u'…'))
+            continue;
+        if (word.endsWith(u'.') && !word.startsWith(u'.'))
+            return word;
+        if (known.contains(word))
+            return word;
+        if (word.size() == 1 && word[0].isLetter() && !wholeLetters.contains(word))
+            return word;
+    }
+    return {};
+}
+
 class TextWalk {
   public:
     QStringList problems;
@@ -134,6 +165,43 @@ class TextWalk {
             own.remove(data);
         if (hasJapanese(own))
             problems << QStringLiteral("untranslated in %1: %2").arg(where, shown);
+        else if (const QString cut = abbreviationIn(own); !cut.isEmpty())
+            problems << QStringLiteral("abbreviated in %1: \"%2\" (%3)").arg(where, shown, cut);
+    }
+
+    // A text that fits its own control may still run under a neighbour or
+    // out of the window: controls sized to their text (labels, check boxes)
+    // always fit themselves, so the text's own rectangle is checked against
+    // the other controls of the same parent.
+    void uncovered(const QString& where, const QWidget* widget, const QString& shown,
+                   const QRect& room) {
+        if (shown.isEmpty() || !widget->isVisibleTo(widget->window()))
+            return;
+        const int needed = QFontMetrics(widget->font()).horizontalAdvance(shownText(shown));
+        QRect textRect(room.topLeft(), QSize(std::min(needed, room.width()), room.height()));
+        if (needed > room.width())
+            textRect.setWidth(needed);
+        textRect.translate(widget->pos());
+        const QWidget* parent = widget->parentWidget();
+        if (parent == nullptr)
+            return;
+        if (!parent->rect().contains(textRect))
+            problems << QStringLiteral("out of the window in %1: \"%2\"").arg(where, shown);
+        for (const QObject* object : parent->children()) {
+            const auto* other = qobject_cast<const QWidget*>(object);
+            if (other == nullptr || other == widget || other->isWindow() ||
+                !other->isVisibleTo(widget->window()))
+                continue;
+            // Boxes drawn around controls, and pictures smaller than their place.
+            const auto* picture = qobject_cast<const QLabel*>(other);
+            if (qobject_cast<const QGroupBox*>(other) ||
+                other->metaObject() == &QFrame::staticMetaObject ||
+                (picture && picture->text().isEmpty()))
+                continue;
+            if (other->geometry().intersects(textRect))
+                problems << QStringLiteral("covered in %1: \"%2\" runs under %3")
+                                .arg(where, shown, other->objectName());
+        }
     }
 
     void fits(const QString& where, const QString& shown, const QFont& font, int room) {
@@ -156,22 +224,28 @@ class TextWalk {
         QStyle* style = widget->style();
         if (const auto* label = qobject_cast<const QLabel*>(widget)) {
             text(where, label->text());
-            if (!label->wordWrap() && !label->text().isEmpty())
+            if (!label->wordWrap() && !label->text().isEmpty()) {
                 fits(where, label->text(), label->font(), label->contentsRect().width());
+                if (label->alignment() & Qt::AlignLeft)
+                    uncovered(where, label, label->text(), label->contentsRect());
+            }
         } else if (const auto* box = qobject_cast<const QCheckBox*>(widget)) {
             text(where, box->text());
             QStyleOptionButton option;
             option.initFrom(box);
             option.text = box->text();
-            fits(where, box->text(), box->font(),
-                 style->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width());
+            const QRect room = style->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+            fits(where, box->text(), box->font(), room.width());
+            uncovered(where, box, box->text(), room);
         } else if (const auto* radio = qobject_cast<const QRadioButton*>(widget)) {
             text(where, radio->text());
             QStyleOptionButton option;
             option.initFrom(radio);
             option.text = radio->text();
-            fits(where, radio->text(), radio->font(),
-                 style->subElementRect(QStyle::SE_RadioButtonContents, &option, radio).width());
+            const QRect room =
+                style->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
+            fits(where, radio->text(), radio->font(), room.width());
+            uncovered(where, radio, radio->text(), room);
         } else if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
             text(where, button->text());
             QStyleOptionButton option;

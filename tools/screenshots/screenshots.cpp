@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Takes the pictures of the main window, the compact window and the About
-// dialog for the documentation. Run it under an X server with a tray host
+// Takes the pictures of the main window, the compact window and every dialog
+// for the documentation. Run it under an X server with a tray host
 // (take.sh does so); the pictures go to the folder given as the argument.
 #include <QApplication>
 #include <QDialog>
@@ -74,11 +74,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
-    // TALLYCLOCK_LANG=en takes the English pictures, named with "-en".
+    // TALLYCLOCK_LANG=en takes the English pictures, named with "-en"; a
+    // second argument is added to the names (take.sh's "-125" for the
+    // fonts at 1.25 times their size).
     const bool english = installTranslationsFromEnvironment() == UiLanguage::English;
+    const QString suffix = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const auto picture = [&](const char* name) {
         return out.filePath(QString::fromLatin1(name) +
-                            (english ? QStringLiteral("-en.png") : QStringLiteral(".png")));
+                            (english ? QStringLiteral("-en") : QString()) + suffix +
+                            QStringLiteral(".png"));
     };
     QTemporaryDir dir;
     const std::string profile = (dir.path() + QStringLiteral("/tallyclock.ini")).toStdString();
@@ -114,17 +118,24 @@ int main(int argc, char** argv) {
     frame.dispatchCommand(command::kCompactWindow);
     wait(300);
 
-    QTimer::singleShot(800, [&] {
-        if (auto* about = QApplication::activeModalWidget()) {
-            ok = saveScreen(picture("about-dialog"),
-                            about->frameGeometry().adjusted(-8, -8, 8, 8)) &&
-                 ok;
-            qobject_cast<QDialog*>(about)->done(1);
-        } else {
-            ok = false;
-        }
-    });
-    frame.dispatchCommand(command::kAbout);
+    // Each dialog as it opens, closed again without storing.
+    const auto shootDialog = [&](int command, const char* name) {
+        QTimer::singleShot(800, [&, name] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ok = saveScreen(picture(name), dialog->frameGeometry().adjusted(-8, -8, 8, 8)) &&
+                     ok;
+                dialog->done(0);
+            } else {
+                ok = false;
+            }
+        });
+        frame.dispatchCommand(command);
+        wait(300);
+    };
+    shootDialog(command::kAbout, "about-dialog");
+    shootDialog(command::kOptions, "options-dialog");
+    shootDialog(command::kSpeech, "speech-dialog");
+    shootDialog(command::kSettingsEditor, "timer-settings-dialog");
     frame.shutdown();
     return ok ? 0 : 1;
 }

@@ -13,7 +13,8 @@ command -v Xvfb >/dev/null || { echo "needs Xvfb (apt-get install xvfb)" >&2; ex
 command -v trayer >/dev/null || { echo "needs trayer (apt-get install trayer)" >&2; exit 1; }
 
 display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 400x260x24 -nolisten tcp >/dev/null 2>&1 &
+# The smallest screen the windows are made to fit: a 1080p laptop at 200 %.
+Xvfb "$display" -screen 0 960x540x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 tray=""
 cleanup() {
@@ -30,3 +31,6 @@ sleep 1
 mkdir -p "$root/docs"
 DISPLAY=$display QT_QPA_PLATFORM=xcb LANG=C.UTF-8 "$tool" "$root/docs"
 DISPLAY=$display QT_QPA_PLATFORM=xcb LANG=C.UTF-8 TALLYCLOCK_LANG=en "$tool" "$root/docs"
+# The desktop's fonts at 1.25 times their size.
+DISPLAY=$display QT_QPA_PLATFORM=xcb LANG=C.UTF-8 TALLYCLOCK_LANG=en QT_FONT_DPI=120 \
+    "$tool" "$root/docs" -125
