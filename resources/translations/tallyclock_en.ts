@@ -232,7 +232,7 @@ Exit status: 0 success, 1 no running Tallyclock or the action was refused, 2 a m
     </message>
     <message>
         <source>分</source>
-        <translation>m</translation>
+        <translation>min</translation>
     </message>
     <message>
         <source>設定</source>
@@ -388,7 +388,7 @@ Exit status: 0 success, 1 no running Tallyclock or the action was refused, 2 a m
     </message>
     <message>
         <source>ｺﾏﾝﾄﾞ</source>
-        <translation>Cmd</translation>
+        <translation>Run</translation>
     </message>
 </context>
 <context>
@@ -680,35 +680,35 @@ Exit status: 0 success, 1 no running Tallyclock or the action was refused, 2 a m
     </message>
     <message>
         <source>通常文字/背景</source>
-        <translation>Text/Back</translation>
+        <translation>Normal text, background</translation>
     </message>
     <message>
         <source>超過時文字/背景</source>
-        <translation>Overtime</translation>
+        <translation>Overtime text, background</translation>
     </message>
     <message>
         <source>Cｻｲｽﾞ</source>
-        <translation>Cmpct</translation>
+        <translation>Compact window</translation>
     </message>
     <message>
         <source>位置</source>
-        <translation>at</translation>
+        <translation>position</translation>
     </message>
     <message>
         <source>指定</source>
-        <translation>Set</translation>
+        <translation>Fixed</translation>
     </message>
     <message>
         <source>現在位置</source>
-        <translation>Current</translation>
+        <translation>Beside main window</translation>
     </message>
     <message>
         <source>＋</source>
-        <translation>+</translation>
+        <translation>at</translation>
     </message>
     <message>
         <source>初期設定</source>
-        <translation>Start</translation>
+        <translation>At start</translation>
     </message>
     <message>
         <source>最前面</source>
@@ -716,15 +716,15 @@ Exit status: 0 success, 1 no running Tallyclock or the action was refused, 2 a m
     </message>
     <message>
         <source>音声</source>
-        <translation>Voice</translation>
+        <translation>Sound</translation>
     </message>
     <message>
         <source>常駐</source>
-        <translation>Resident</translation>
+        <translation>In the tray</translation>
     </message>
     <message>
         <source>ﾀｲﾏｰ割込</source>
-        <translation>Tick</translation>
+        <translation>Update every</translation>
     </message>
     <message>
         <source>msec毎</source>
@@ -732,19 +732,19 @@ Exit status: 0 success, 1 no running Tallyclock or the action was refused, 2 a m
     </message>
     <message>
         <source>音声置換</source>
-        <translation>Say</translation>
+        <translation>Read aloud</translation>
     </message>
     <message>
         <source>hour</source>
-        <translation>hour</translation>
+        <translation>hours</translation>
     </message>
     <message>
         <source>min</source>
-        <translation>min</translation>
+        <translation>minutes</translation>
     </message>
     <message>
         <source>sec</source>
-        <translation>sec</translation>
+        <translation>seconds</translation>
     </message>
     <message>
         <source>終了時に選択設定を保存</source>
@@ -772,11 +772,11 @@ Exit status: 0 success, 1 no running Tallyclock or the action was refused, 2 a m
     </message>
     <message>
         <source>右下座標</source>
-        <translation>Bottom R</translation>
+        <translation>Bottom right</translation>
     </message>
     <message>
         <source>左上座標</source>
-        <translation>Top L</translation>
+        <translation>Top left</translation>
     </message>
 </context>
 <context>
@@ -850,7 +850,7 @@ Exit status: 0 success, 1 no running Tallyclock or the action was refused, 2 a m
     </message>
     <message>
         <source>音量</source>
-        <translation>Vol.</translation>
+        <translation>Volume</translation>
     </message>
     <message>
         <source>ﾋﾟｯﾁ</source>

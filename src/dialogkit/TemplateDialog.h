@@ -30,6 +30,9 @@ class TemplateDialog : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    // A dialog larger than its screen's free area scrolls inside one that fits.
+    void fitToScreen();
+
     CloseBox closeBox_;
     bool finished_ = false;
     bool centred_ = false;

@@ -121,7 +121,7 @@ void SpeechDialog::build() {
     const auto slider = [&](int controlId, const char* name, int top) {
         auto* s = new ValueTipSlider(this);
         s->setObjectName(QString::fromUtf8(name));
-        s->setGeometry(u.rect(32, top, 162, 16));
+        s->setGeometry(u.rect(42, top, 152, 16));
         controls_[controlId] = s;
         return s;
     };
@@ -139,11 +139,11 @@ void SpeechDialog::build() {
     sapi4_ = radio(id::kSapi4Radio, "sapi4Radio", "speech-dispatcher", 66, 80);
     sapi5_ = radio(id::kSapi5Radio, "sapi5Radio", "eSpeak NG", 148, 50);
 
-    label(QT_TRANSLATE_NOOP("Speech", "声"), 10, 29, 24);
+    label(QT_TRANSLATE_NOOP("Speech", "声"), 10, 29, 30);
     voices_ = new QComboBox(this);
     voices_->setObjectName(QStringLiteral("voiceList"));
     // A drop-down list's template height is that of its open list.
-    voices_->setGeometry(u.x(32), u.y(26), u.x(162), voices_->sizeHint().height());
+    voices_->setGeometry(u.x(42), u.y(26), u.x(152), voices_->sizeHint().height());
     voices_->setMaxVisibleItems(std::max(
         1, (u.y(58) - voices_->sizeHint().height()) / std::max(1, QFontMetrics(font()).height())));
     controls_[id::kVoiceList] = voices_;
@@ -152,11 +152,11 @@ void SpeechDialog::build() {
             setUpSapi4Sliders();
     });
 
-    label(QT_TRANSLATE_NOOP("Speech", "速度"), 10, 49, 24);
+    label(QT_TRANSLATE_NOOP("Speech", "速度"), 10, 49, 30);
     speed_ = slider(id::kSpeedSlider, "speedSlider", 44);
-    label(QT_TRANSLATE_NOOP("Speech", "音量"), 10, 69, 24);
+    label(QT_TRANSLATE_NOOP("Speech", "音量"), 10, 69, 30);
     volume_ = slider(id::kVolumeSlider, "volumeSlider", 64);
-    label(QT_TRANSLATE_NOOP("Speech", "ﾋﾟｯﾁ"), 10, 89, 24);
+    label(QT_TRANSLATE_NOOP("Speech", "ﾋﾟｯﾁ"), 10, 89, 30);
     pitch_ = slider(id::kPitchSlider, "pitchSlider", 84);
 
     QPushButton* testButton =

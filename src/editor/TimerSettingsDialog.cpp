@@ -29,6 +29,7 @@
 #include "settings/TextHelpers.h"
 #include "settings/TimerSetting.h"
 #include "settings/TimerSettingStore.h"
+#include "settings/UiLanguage.h"
 
 namespace tallyclock {
 
@@ -180,7 +181,10 @@ void TimerSettingsDialog::buildDisplayKind(EditorBuilder& build) {
     duration_ = duration.field;
     durationSpin_ = duration.spin;
     durationLimit_ = duration.limit;
-    durationUnit_ = build.button(kDurationUnit, "durationUnit", kUnitSeconds, {173, 82, 12, 13});
+    // "min" needs more room than 分; the time picker's radio starts at 200.
+    const int unitWidth = currentUiLanguage() == UiLanguage::English ? 20 : 12;
+    durationUnit_ =
+        build.button(kDurationUnit, "durationUnit", kUnitSeconds, {173, 82, unitWidth, 13});
     remainingEnd_ =
         build.picker(kRemainingEnd, "remainingEnd", "HH'：'mm'：'ss", {210, 82, 44, 13});
 

@@ -27,6 +27,7 @@
 #include "settings/SettingsStore.h"
 #include "settings/Text.h"
 #include "settings/TextHelpers.h"
+#include "settings/UiLanguage.h"
 
 namespace tallyclock {
 
@@ -85,6 +86,8 @@ QString swatchRole(std::size_t k) {
 }
 
 constexpr int kSwatchColumns[] = {40, 78, 120, 158};
+// English texts are longer: that layout is wider, with wider swatches.
+constexpr int kEnglishSwatchColumns[] = {40, 90, 146, 196};
 constexpr int kSwatchRows[] = {66, 80, 94};
 
 constexpr int kPositionLimit = options::kPositionLimit;
@@ -143,7 +146,13 @@ QWidget* OptionsDialog::control(int controlId) const {
 
 void OptionsDialog::build() {
     const DialogUnits u = DialogUnits::of(font());
-    setFixedSize(u.x(201), u.y(252));
+    const bool english = currentUiLanguage() == UiLanguage::English;
+    // A place across: the Japanese layout's, or the wider English one's.
+    const auto across = [english](int japanese, int inEnglish) {
+        return english ? inEnglish : japanese;
+    };
+    const int width = across(201, 252);
+    setFixedSize(u.x(width), u.y(252));
 
     const auto label = [&](const char* text, int x, int y) {
         auto* widget = new QLabel(tx(text), this);
@@ -218,8 +227,8 @@ void OptionsDialog::build() {
     keep(id::kBoldCheck, bold, "boldCheck");
 
     label(QT_TRANSLATE_NOOP("Options", "色指定"), 8, 57);
-    label(QT_TRANSLATE_NOOP("Options", "通常文字/背景"), 49, 57);
-    label(QT_TRANSLATE_NOOP("Options", "超過時文字/背景"), 122, 57);
+    label(QT_TRANSLATE_NOOP("Options", "通常文字/背景"), across(49, 40), 57);
+    label(QT_TRANSLATE_NOOP("Options", "超過時文字/背景"), across(122, 146), 57);
     label("(1)", 28, 66);
     label("(2)", 28, 80);
     label("(3)", 28, 94);
@@ -227,7 +236,9 @@ void OptionsDialog::build() {
         for (int row = 0; row < 3; ++row) {
             const int index = 3 * column + row;
             auto* swatch = new ColorSwatchButton(colors_[static_cast<std::size_t>(index)], this);
-            swatch->setGeometry(u.rect(kSwatchColumns[column], kSwatchRows[row], 37, 12));
+            swatch->setGeometry(
+                u.rect(english ? kEnglishSwatchColumns[column] : kSwatchColumns[column],
+                       kSwatchRows[row], across(37, 48), 12));
             swatch->setObjectName(QStringLiteral("swatch%1").arg(index));
             swatch->setRole(swatchRole(static_cast<std::size_t>(index)));
             controls_[id::kFirstSwatch + index] = swatch;
@@ -236,62 +247,73 @@ void OptionsDialog::build() {
     }
 
     label(QT_TRANSLATE_NOOP("Options", "Cｻｲｽﾞ"), 8, 114);
-    label(QT_TRANSLATE_NOOP("Options", "位置"), 30, 114);
+    // English reads "Compact window" over "position", beside the choices.
+    label(QT_TRANSLATE_NOOP("Options", "位置"), across(30, 8), across(114, 124));
     auto* fixed = new QRadioButton(tx(QT_TRANSLATE_NOOP("Options", "指定")), this);
-    fixed->setGeometry(u.rect(50, 114, 22, 12));
+    fixed->setGeometry(u.rect(across(50, 70), 114, 22, 12));
     fixed->resize(std::max(fixed->width(), fixed->sizeHint().width()), fixed->height());
     keep(id::kFixedPositionRadio, fixed, "fixedPositionRadio");
     auto* relative = new QRadioButton(tx(QT_TRANSLATE_NOOP("Options", "現在位置")), this);
-    relative->setGeometry(u.rect(50, 128, 40, 13));
+    relative->setGeometry(u.rect(across(50, 70), 128, 40, 13));
     relative->resize(std::max(relative->width(), relative->sizeHint().width()), relative->height());
     keep(id::kRelativePositionRadio, relative, "relativePositionRadio");
-    QLineEdit* compactX = signedEdit(id::kCompactXEdit, "compactXEdit", u.rect(85, 114, 30, 12));
+    QLineEdit* compactX =
+        signedEdit(id::kCompactXEdit, "compactXEdit", u.rect(across(85, 108), 114, 30, 12));
     upDown(id::kCompactXUpDown, "compactXUpDown", compactX, -kPositionLimit, kPositionLimit, true);
-    QLineEdit* compactY = signedEdit(id::kCompactYEdit, "compactYEdit", u.rect(126, 114, 30, 12));
+    QLineEdit* compactY =
+        signedEdit(id::kCompactYEdit, "compactYEdit", u.rect(across(126, 144), 114, 30, 12));
     upDown(id::kCompactYUpDown, "compactYUpDown", compactY, -kPositionLimit, kPositionLimit, true);
-    QPushButton* corner =
-        pushButton(id::kCornerButton, "cornerButton", id::kBottomRight, u.rect(158, 114, 37, 12));
+    QPushButton* corner = pushButton(id::kCornerButton, "cornerButton", id::kBottomRight,
+                                     u.rect(across(158, 180), 114, across(37, 60), 12));
     connect(corner, &QPushButton::clicked, this, &OptionsDialog::pressCorner);
-    label(QT_TRANSLATE_NOOP("Options", "＋"), 90, 128);
+    label(QT_TRANSLATE_NOOP("Options", "＋"), across(90, 168), 128);
     auto* alignment = new QComboBox(this);
     // The template's height includes the dropped list; the field is one line.
-    alignment->setGeometry(u.x(100), u.y(128), u.x(57), alignment->sizeHint().height());
+    alignment->setGeometry(u.x(across(100, 180)), u.y(128), u.x(across(57, 60)),
+                           alignment->sizeHint().height());
     keep(id::kAlignmentList, alignment, "alignmentList");
 
     label(QT_TRANSLATE_NOOP("Options", "初期設定"), 8, 146);
-    check(id::kTopmostCheck, "topmostCheck", QT_TRANSLATE_NOOP("Options", "最前面"), 50, 146);
-    check(id::kSoundCheck, "soundCheck", QT_TRANSLATE_NOOP("Options", "音声"), 90, 146);
-    check(id::kResidentCheck, "residentCheck", QT_TRANSLATE_NOOP("Options", "常駐"), 126, 146);
+    check(id::kTopmostCheck, "topmostCheck", QT_TRANSLATE_NOOP("Options", "最前面"), across(50, 70),
+          146);
+    check(id::kSoundCheck, "soundCheck", QT_TRANSLATE_NOOP("Options", "音声"), across(90, 118),
+          146);
+    check(id::kResidentCheck, "residentCheck", QT_TRANSLATE_NOOP("Options", "常駐"),
+          across(126, 166), 146);
 
     label(QT_TRANSLATE_NOOP("Options", "ﾀｲﾏｰ割込"), 8, 160);
-    label(QT_TRANSLATE_NOOP("Options", "msec毎"), 80, 160);
-    QLineEdit* tick = edit(id::kTickEdit, "tickEdit", u.rect(40, 160, 37, 12), 5, true);
+    label(QT_TRANSLATE_NOOP("Options", "msec毎"), across(80, 110), 160);
+    QLineEdit* tick = edit(id::kTickEdit, "tickEdit", u.rect(across(40, 70), 160, 37, 12), 5, true);
     upDown(id::kTickUpDown, "tickUpDown", tick, 100, 60000, false);
 
     label(QT_TRANSLATE_NOOP("Options", "音声置換"), 8, 176);
-    label(QT_TRANSLATE_NOOP("Options", "hour"), 40, 176);
-    label(QT_TRANSLATE_NOOP("Options", "min"), 96, 176);
-    label(QT_TRANSLATE_NOOP("Options", "sec"), 149, 176);
-    edit(id::kHourWordEdit, "hourWordEdit", u.rect(54, 176, 34, 12), 10, false)
+    label(QT_TRANSLATE_NOOP("Options", "hour"), across(40, 66), 176);
+    label(QT_TRANSLATE_NOOP("Options", "min"), across(96, 124), 176);
+    label(QT_TRANSLATE_NOOP("Options", "sec"), across(149, 188), 176);
+    const int wordWidth = across(34, 30);
+    edit(id::kHourWordEdit, "hourWordEdit", u.rect(across(54, 90), 176, wordWidth, 12), 10, false)
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    edit(id::kMinuteWordEdit, "minuteWordEdit", u.rect(108, 176, 34, 12), 10, false)
+    edit(id::kMinuteWordEdit, "minuteWordEdit", u.rect(across(108, 154), 176, wordWidth, 12), 10,
+         false)
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    edit(id::kSecondWordEdit, "secondWordEdit", u.rect(161, 176, 34, 12), 10, false)
+    edit(id::kSecondWordEdit, "secondWordEdit", u.rect(across(161, 218), 176, wordWidth, 12), 10,
+         false)
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     QCheckBox* save = check(id::kSaveCheck, "saveSelectionCheck",
                             QT_TRANSLATE_NOOP("Options", "終了時に選択設定を保存"), 8, 192);
-    QCheckBox* autoStart = check(id::kAutoCheck, "autoStartCheck",
-                                 QT_TRANSLATE_NOOP("Options", "次回起動時に実行"), 108, 192);
+    QCheckBox* autoStart =
+        check(id::kAutoCheck, "autoStartCheck", QT_TRANSLATE_NOOP("Options", "次回起動時に実行"),
+              across(108, 126), 192);
     connect(save, &QCheckBox::toggled, autoStart, &QWidget::setEnabled);
     check(id::kCloseToTrayCheck, "closeToTrayCheck",
           QT_TRANSLATE_NOOP("Options", "「×閉じる」でﾀｽｸﾄﾚｲへ常駐する"), 8, 206);
 
     QPushButton* ok = pushButton(id::kOk, "okButton", QT_TRANSLATE_NOOP("Options", "OK"),
-                                 u.rect(112, 230, 40, 16));
+                                 u.rect(width - 89, 230, 40, 16));
     QPushButton* cancel =
         pushButton(id::kCancel, "cancelButton", QT_TRANSLATE_NOOP("Options", "ｷｬﾝｾﾙ"),
-                   u.rect(156, 230, 40, 16));
+                   u.rect(width - 45, 230, 40, 16));
     cancel->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { closeWith(id::kOk); });
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(id::kCancel); });

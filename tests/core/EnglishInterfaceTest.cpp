@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -98,13 +99,12 @@ bool showsData(const QWidget* widget) {
 // after the tab is a key name.
 QString abbreviationIn(const QString& text) {
     static const QStringList known = {
-        QStringLiteral("Cmpct"), QStringLiteral("Cmd"), QStringLiteral("msec"),
+        QStringLiteral("Cmpct"), QStringLiteral("Cmd"),  QStringLiteral("msec"),
         QStringLiteral("Vol"),   QStringLiteral("Back"),
     };
-    static const QStringList wholeLetters = {QStringLiteral("a"), QStringLiteral("A"),
-                                             QStringLiteral("I"), QStringLiteral("X"),
-                                             QStringLiteral("Y"), QStringLiteral("s"),
-                                             QStringLiteral("h")};
+    static const QStringList wholeLetters = {
+        QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("I"), QStringLiteral("X"),
+        QStringLiteral("Y"), QStringLiteral("s"), QStringLiteral("h")};
     static const QRegularExpression separators(QStringLiteral("[\\s/()+,:;!?\"“”]+"));
     QString shown = shownText(text).section(u'\t', 0, 0);
     shown.replace(QStringLiteral("(C)"), QStringLiteral("©"));
@@ -333,6 +333,7 @@ class EnglishInterfaceTest : public QObject {
         TextWalk walk;
         walk.storedData << u8("お茶");
         walk.window(&frame);
+        QVERIFY(frame.screen()->availableGeometry().contains(frame.frameGeometry()));
         walk.menu(QStringLiteral("tray"), frame.trayPopup());
         QCOMPARE(frame.mainMenu().action(command::kAllStartStop)->text(),
                  QStringLiteral("&Start All\tCtrl+S"));
@@ -380,6 +381,14 @@ class EnglishInterfaceTest : public QObject {
         TextWalk walk;
         withDialog(frame, command, [&](QDialog& dialog) {
             QCOMPARE(dialog.windowTitle(), caption);
+            // Whole on the screen, scrolling inside where it must.
+            const QRect screen = dialog.screen()->availableGeometry();
+            QVERIFY2(screen.contains(dialog.frameGeometry()),
+                     qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                    .arg(dialog.frameGeometry().width())
+                                    .arg(dialog.frameGeometry().height())
+                                    .arg(screen.width())
+                                    .arg(screen.height())));
             walk.window(&dialog);
             // The editor's texts that follow its choices: the alarm kinds'
             // captions and the duration's unit.

@@ -122,8 +122,8 @@ int main(int argc, char** argv) {
     const auto shootDialog = [&](int command, const char* name) {
         QTimer::singleShot(800, [&, name] {
             if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                ok = saveScreen(picture(name), dialog->frameGeometry().adjusted(-8, -8, 8, 8)) &&
-                     ok;
+                ok =
+                    saveScreen(picture(name), dialog->frameGeometry().adjusted(-8, -8, 8, 8)) && ok;
                 dialog->done(0);
             } else {
                 ok = false;
