@@ -9,6 +9,7 @@
 #include "core/CommandIds.h"
 #include "core/MainFrame.h"
 #include "core/TimerPanel.h"
+#include "engine/TimeSource.h"
 #include "engine/TimerRow.h"
 
 namespace tallyclock {
@@ -41,7 +42,13 @@ TimerController::Row TimerController::row(int row) const {
     const int chosen = frame_.panel()->combo(row)->currentIndex();
     const QString name =
         chosen >= 0 && chosen < names.size() ? names.at(chosen) : QString::fromUtf8(kNoSettingName);
-    return {name, QString::fromUtf8(timer.displayText()), timer.state(), timer.overtime()};
+    const Moment now = readMoment(frame_.services().clock);
+    return {name,
+            QString::fromUtf8(timer.displayText()),
+            timer.state(),
+            timer.overtime(),
+            timer.countedMillis(now),
+            timer.zeroAtWallMillis(now)};
 }
 
 TimerController::Refusal TimerController::start(int row) {

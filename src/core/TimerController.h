@@ -3,6 +3,8 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
+#include <optional>
 
 #include "engine/RowState.h"
 
@@ -24,6 +26,11 @@ class TimerController : public QObject {
         QString displayText;  // what the row's display shows
         RowState state = RowState::Idle;
         bool overtime = false;
+        // An elapsed or remaining row that runs or is paused: its counted
+        // value in milliseconds; a running countdown: the wall-clock
+        // milliseconds at which it reaches zero.
+        std::optional<std::int64_t> countedMs;
+        std::optional<std::int64_t> zeroAtWallMs;
     };
 
     // Why a command was not carried out; the message is the user's text.

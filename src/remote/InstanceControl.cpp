@@ -88,7 +88,9 @@ RowStatusList InstanceControl::status() const {
     const TimerController& rows = frame_.controller();
     for (int i = 0; i < TimerController::kRowCount; ++i) {
         const TimerController::Row row = rows.row(i);
-        list.append({i + 1, row.settingName, stateName(row.state), row.displayText, row.overtime});
+        list.append({i + 1, row.settingName, stateName(row.state), row.displayText, row.overtime,
+                     row.countedMs.value_or(RowStatus::kNone),
+                     row.zeroAtWallMs.value_or(RowStatus::kNone)});
     }
     return list;
 }

@@ -3,20 +3,23 @@
 
 #include <QDBusArgument>
 #include <QDBusMetaType>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 QDBusArgument& operator<<(QDBusArgument& argument, const tallyclock::remote::RowStatus& row) {
     argument.beginStructure();
-    argument << row.row << row.name << row.state << row.text << row.overtime;
+    argument << row.row << row.name << row.state << row.text << row.overtime << row.valueMs
+             << row.zeroAtMs;
     argument.endStructure();
     return argument;
 }
 
 const QDBusArgument& operator>>(const QDBusArgument& argument, tallyclock::remote::RowStatus& row) {
     argument.beginStructure();
-    argument >> row.row >> row.name >> row.state >> row.text >> row.overtime;
+    argument >> row.row >> row.name >> row.state >> row.text >> row.overtime >> row.valueMs >>
+        row.zeroAtMs;
     argument.endStructure();
     return argument;
 }
@@ -37,6 +40,17 @@ QString statusLines(const RowStatusList& rows) {
     return text;
 }
 
+namespace {
+
+QJsonValue instantText(qint64 ms) {
+    if (ms == RowStatus::kNone)
+        return QJsonValue::Null;
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms);
+    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs);
+}
+
+}  // namespace
+
 QString statusJson(const RowStatusList& rows) {
     QJsonArray array;
     for (const RowStatus& row : rows)
@@ -44,7 +58,11 @@ QString statusJson(const RowStatusList& rows) {
                                  {QStringLiteral("name"), row.name},
                                  {QStringLiteral("state"), row.state},
                                  {QStringLiteral("text"), row.text},
-                                 {QStringLiteral("overtime"), row.overtime}});
+                                 {QStringLiteral("overtime"), row.overtime},
+                                 {QStringLiteral("value_ms"), row.valueMs == RowStatus::kNone
+                                                                  ? QJsonValue(QJsonValue::Null)
+                                                                  : QJsonValue(row.valueMs)},
+                                 {QStringLiteral("zero_at"), instantText(row.zeroAtMs)}});
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)) +
            QLatin1Char('\n');
 }

@@ -9,6 +9,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "AppIdentity.h"
@@ -233,18 +235,55 @@ class RemoteControlTest : public QObject {
         QCOMPARE(error.error, QJsonParseError::NoError);
         const QJsonArray rows = document.array();
         QCOMPARE(rows.size(), 3);
-        const QStringList keys{u"name"_s, u"overtime"_s, u"row"_s, u"state"_s, u"text"_s};
+        const QStringList keys{u"name"_s, u"overtime"_s, u"row"_s,    u"state"_s,
+                               u"text"_s, u"value_ms"_s, u"zero_at"_s};
         for (const QJsonValue& row : rows)
             QCOMPARE(row.toObject().keys(), keys);
-        QCOMPARE(rows[0].toObject(), (QJsonObject{{u"row"_s, 1},
-                                                  {u"name"_s, u"Egg"_s},
-                                                  {u"state"_s, u"running"_s},
-                                                  {u"text"_s, QStringLiteral("-00：00：02 ")},
-                                                  {u"overtime"_s, true}}));
+        const QJsonObject egg = rows[0].toObject();
+        QCOMPARE(egg, (QJsonObject{{u"row"_s, 1},
+                                   {u"name"_s, u"Egg"_s},
+                                   {u"state"_s, u"running"_s},
+                                   {u"text"_s, QStringLiteral("-00：00：02 ")},
+                                   {u"overtime"_s, true},
+                                   {u"value_ms"_s, -2000},
+                                   {u"zero_at"_s, egg[u"zero_at"_s]}}));
+        // The instant it reached zero, with the zone's offset.
+        QCOMPARE(QDateTime::fromString(egg[u"zero_at"_s].toString(), Qt::ISODateWithMs)
+                     .toMSecsSinceEpoch(),
+                 1'700'000'003'000);
+        QVERIFY(QRegularExpression(u"T\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(Z|[+-]\\d\\d:\\d\\d)$"_s)
+                    .match(egg[u"zero_at"_s].toString())
+                    .hasMatch());
+        // A paused row has its value and no end; a stopped one neither.
+        QCOMPARE(rows[1].toObject()[u"value_ms"_s].toInteger(), 5000);
+        QVERIFY(rows[1].toObject()[u"zero_at"_s].isNull());
+        QVERIFY(rows[2].toObject()[u"value_ms"_s].isNull());
         QCOMPARE(rows[1].toObject()[u"state"_s].toString(), QStringLiteral("paused"));
         QCOMPARE(rows[1].toObject()[u"overtime"_s].toBool(), false);
         QCOMPARE(rows[2].toObject()[u"state"_s].toString(), QStringLiteral("stopped"));
         QCOMPARE(rows[2].toObject()[u"name"_s].toString(), QStringLiteral("---"));
+    }
+
+    // A verb's effect is there when the command returns: the status asked at
+    // once shows the started row with its new text, before any tick.
+    void statusRightAfterAVerb() {
+        Profile profile;
+        addSettings(profile);
+        Instance instance(profile);
+        instance.panel().combo(0)->setCurrentIndex(1);  // Egg
+        QVERIFY(!instance.frame().isTicking());
+        QCOMPARE(instance.command({u"--start"_s, u"1"_s}).code, 0);
+        const Run json = instance.command({u"--status"_s, u"--json"_s});
+        QCOMPARE(json.code, 0);
+        const QJsonObject egg = QJsonDocument::fromJson(json.out.toUtf8()).array()[0].toObject();
+        QCOMPARE(egg[u"state"_s].toString(), QStringLiteral("running"));
+        QCOMPARE(egg[u"text"_s].toString(), QStringLiteral(" 00：00：03 "));
+        QCOMPARE(egg[u"value_ms"_s].toInteger(), 3000);
+
+        QCOMPARE(instance.command({u"--stop"_s, u"1"_s, u"--select"_s, u"1"_s, u"Tea"_s}).code, 0);
+        const Run shown = instance.command({u"--status"_s});
+        QCOMPARE(shown.out.section(u'\n', 0, 0),
+                 QStringLiteral("1\tTea\tstopped\t 00：00：00 \tno"));
     }
 
     // What the instance refuses is said, changes nothing, and ends the verbs.
@@ -395,12 +434,13 @@ class RemoteControlTest : public QObject {
 
         const QDBusMessage status = callInstance(instance, QStringLiteral("Status"));
         QCOMPARE(status.type(), QDBusMessage::ReplyMessage);
-        QCOMPARE(status.signature(), QStringLiteral("a(isssb)"));
+        QCOMPARE(status.signature(), QStringLiteral("a(isssbxx)"));
         remote::RowStatusList rows;
         status.arguments().constFirst().value<QDBusArgument>() >> rows;
         QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows[1], (remote::RowStatus{2, u"Egg"_s, u"running"_s,
-                                             QStringLiteral("-00：00：01 "), true}));
+        QCOMPARE(rows[1],
+                 (remote::RowStatus{2, u"Egg"_s, u"running"_s, QStringLiteral("-00：00：01 "), true,
+                                    -1900, 1'700'000'003'000}));
         QCOMPARE(rows[0], (remote::RowStatus{1, u"---"_s, u"stopped"_s, u""_s, false}));
     }
 
