@@ -5,7 +5,7 @@
 # profiles, runs each for FUZZ_SECONDS (default 30) and reports the edges
 # reached. With FUZZ_COVERAGE=1 it then replays the corpora through a
 # source-coverage build and prints the line coverage of the settings files.
-# Not part of CI.
+# FUZZ_WERROR=1 builds with warnings as errors. CI runs it (setup.sh test).
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$top/build-fuzz}
@@ -13,7 +13,8 @@ seconds=${FUZZ_SECONDS:-30}
 jobs=${FUZZ_JOBS:-2}
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTALLYCLOCK_QT_FREE_ONLY=ON -DTALLYCLOCK_SANITIZE=ON -DTALLYCLOCK_FUZZ=ON \
-  -DTALLYCLOCK_BUILD_TESTS=OFF -DTALLYCLOCK_BUILD_BENCH=OFF >/dev/null
+  -DTALLYCLOCK_BUILD_TESTS=OFF -DTALLYCLOCK_BUILD_BENCH=OFF \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR="$([ "${FUZZ_WERROR:-0}" = 1 ] && echo ON || echo OFF)" >/dev/null
 cmake --build "$build" --target ini_fuzz alarm_fuzz -j "$jobs"
 
 seed_ini() {

@@ -6,7 +6,8 @@
 #   bash tools/setup.sh run     install, build, start Tallyclock
 #   bash tools/setup.sh test    install, check the C++ formatting and that every text has
 #                               its English, build with warnings as errors, run all tests,
-#                               also in the sanitizer build
+#                               also in the sanitizer build and in a build of the Qt-free
+#                               part alone, then run each fuzzer for 30 s
 #   bash tools/setup.sh build   install and build only
 #   bash tools/setup.sh package install, build for /usr, make the Debian package
 set -euo pipefail
@@ -15,11 +16,14 @@ mode=${1:-run}
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${TALLYCLOCK_BUILD_DIR:-$top/build}
 build_asan=${TALLYCLOCK_ASAN_BUILD_DIR:-$top/build-asan}
+build_qt_free=${TALLYCLOCK_QT_FREE_BUILD_DIR:-$top/build-qt-free}
 jobs=${TALLYCLOCK_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 packages=(
   # toolchain and test frameworks
   g++ cmake ninja-build pkg-config git clang-format
+  # the fuzzers: clang and its libFuzzer and sanitizer runtimes
+  clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # user interface
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n
@@ -72,6 +76,14 @@ configure_and_build() {
   cmake --build "$build" -j "$jobs"
 }
 
+# The libraries and tests that need no Qt, alone: settings/ and engine/ stay
+# free of it.
+build_qt_free() {
+  cmake -S "$top" -B "$build_qt_free" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTALLYCLOCK_QT_FREE_ONLY=ON -DTALLYCLOCK_BUILD_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+  cmake --build "$build_qt_free" -j "$jobs"
+}
+
 build_sanitized() {
   # The whole program and its tests under AddressSanitizer + UBSan.
   cmake -S "$top" -B "$build_asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -104,6 +116,10 @@ case "$mode" in
     build_sanitized
     ctest --test-dir "$build" --output-on-failure -j "$jobs"
     ctest --test-dir "$build_asan" --output-on-failure -j "$jobs"
+    # Each fuzzer for 30 s on the settings parsers (clang, ASan + UBSan).
+    FUZZ_SECONDS=30 FUZZ_JOBS="$jobs" FUZZ_WERROR=1 bash "$top/tools/fuzz.sh"
+    build_qt_free
+    ctest --test-dir "$build_qt_free" --output-on-failure -j "$jobs"
     ;;
   package)
     # The package installs under /usr; the program also finds its files
