@@ -29,6 +29,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n
   # fontconfig, started by the window program before Qt needs it
   libfontconfig-dev
+  # the X events of the tray icon's clicks while a dialog is modal
+  libxcb1-dev
   # translations: lupdate and lrelease, and their CMake functions
   qt6-l10n-tools qt6-tools-dev
   # window and tray icons drawn from the SVGs at build time

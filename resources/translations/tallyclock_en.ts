@@ -584,6 +584,14 @@ Exit status: 0 success, 1 no running Tallyclock or the action was refused, 2 a m
         <source>通知</source>
         <translation>Notify</translation>
     </message>
+    <message>
+        <source>表示</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>ﾀｽｸﾄﾚｲへ</source>
+        <translation>To Tray</translation>
+    </message>
 </context>
 <context>
     <name>Notification</name>

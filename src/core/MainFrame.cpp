@@ -65,6 +65,15 @@ MainFrame::MainFrame(const CoreServices& services)
 
     trayRoot_ = new QMenu(this);
     trayMenu_.buildPopupMenu(trayRoot_, trayMenuTable());
+    // 表示 while the window is hidden (in the tray or under the compact
+    // window), ﾀｽｸﾄﾚｲへ while it shows.
+    connect(trayRoot_, &QMenu::aboutToShow, this, [this] {
+        const bool shown = isVisible() && !isMinimized();
+        if (QAction* show = trayMenu_.action(command::kShowMainWindow))
+            show->setVisible(!shown);
+        if (QAction* hide = trayMenu_.action(command::kToTray))
+            hide->setVisible(shown);
+    });
     connect(trayRoot_, &QMenu::triggered, this,
             [this](QAction* action) { dispatchCommand(action->data().toInt()); });
 

@@ -64,6 +64,7 @@ constexpr MenuTableEntry kTrayMenu[] = {
     {T::Popup, 0, QT_TRANSLATE_NOOP("Menu", "TRAY"), 0},
     {T::Command, kAllStartStop, QT_TRANSLATE_NOOP("Menu", "全Start"), 0},
     {T::Command, kAllPauseRestart, QT_TRANSLATE_NOOP("Menu", "全PAUSE"), 0},
+    {T::Command, kStopSound, QT_TRANSLATE_NOOP("Menu", "♪Stop"), 0},
     {T::Separator, 0, nullptr, 0},
     {T::Command, kSettingsEditor, QT_TRANSLATE_NOOP("Menu", "ﾀｲﾏｰ設定"), 0},
     {T::Command, kTopmost, QT_TRANSLATE_NOOP("Menu", "最前面"), kChecked},
@@ -78,6 +79,9 @@ constexpr MenuTableEntry kTrayMenu[] = {
     {T::Command, kHelp, QT_TRANSLATE_NOOP("Menu", "ｵﾝﾗｲﾝﾍﾙﾌﾟ"), 0},
     {T::Command, kAbout, QT_TRANSLATE_NOOP("Menu", "About"), 0},
     {T::Separator, 0, nullptr, 0},
+    // One of the two shows: the window's state decides as the menu opens.
+    {T::Command, kShowMainWindow, QT_TRANSLATE_NOOP("Menu", "表示"), 0},
+    {T::Command, kToTray, QT_TRANSLATE_NOOP("Menu", "ﾀｽｸﾄﾚｲへ"), 0},
     {T::Command, kExit, QT_TRANSLATE_NOOP("Menu", "終了"), 0},
     {T::Popup, 0, nullptr, 0},
     {T::Popup, 0, nullptr, 0},  // end of the menu

@@ -1,9 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/TrayIcon.h"
 
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QSystemTrayIcon>
 #include <QWidget>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 
 #include "TallyclockResources.h"
 
@@ -11,9 +21,90 @@ namespace tallyclock {
 
 namespace {
 
+// An XEmbed tray icon is a window of ours, so a modal dialog blocks its
+// clicks like any other window's. The clicks are taken from the X server's
+// events while a dialog is modal, so the icon can bring the dialog forward.
+// (A StatusNotifierItem icon is reached over D-Bus and is never blocked.)
+class ModalClickFilter final : public QAbstractNativeEventFilter {
+  public:
+    explicit ModalClickFilter(std::function<void(TrayIcon::Click)> click)
+        : click_(std::move(click)) {
+        // Qt reads the mouse through XInput 2 where the server has it.
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+        if (connection == nullptr)
+            return;
+        static constexpr char kName[] = "XInputExtension";
+        const xcb_query_extension_cookie_t cookie =
+            xcb_query_extension(connection, sizeof kName - 1, kName);
+        if (xcb_query_extension_reply_t* reply =
+                xcb_query_extension_reply(connection, cookie, nullptr)) {
+            if (reply->present)
+                inputOpcode_ = reply->major_opcode;
+            std::free(reply);
+        }
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t" || QApplication::activeModalWidget() == nullptr)
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        xcb_window_t window = 0;
+        std::uint32_t button = 0;
+        const int type = event->response_type & 0x7f;
+        if (type == XCB_BUTTON_PRESS) {
+            const auto* press = static_cast<const xcb_button_press_event_t*>(message);
+            window = press->event;
+            button = press->detail;
+        } else if (type == XCB_GE_GENERIC && inputOpcode_ != 0) {
+            // XI_ButtonPress: the button at byte 16, the event window at 24.
+            const auto* generic = static_cast<const xcb_ge_generic_event_t*>(message);
+            constexpr std::uint16_t kXiButtonPress = 4;
+            if (generic->extension != inputOpcode_ || generic->event_type != kXiButtonPress)
+                return false;
+            const auto* bytes = static_cast<const unsigned char*>(message);
+            std::memcpy(&button, bytes + 16, sizeof button);
+            std::memcpy(&window, bytes + 24, sizeof window);
+        } else {
+            return false;
+        }
+        if ((button != 1 && button != 3) || !isTrayIconWindow(window))
+            return false;
+        click_(button == 3 ? TrayIcon::Click::Right : TrayIcon::Click::Left);
+        return true;
+    }
+
+  private:
+    static bool isTrayIconWindow(xcb_window_t window) {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(), [window](const QWidget* widget) {
+            return widget->testAttribute(Qt::WA_WState_Created) &&
+                   qstrcmp(widget->metaObject()->className(), "QSystemTrayIconSys") == 0 &&
+                   widget->winId() == window;
+        });
+    }
+
+    std::function<void(TrayIcon::Click)> click_;
+    std::uint8_t inputOpcode_ = 0;
+};
+
 // The notification area of the running desktop.
 class SystemTrayShell final : public TrayIcon::Shell {
   public:
+    SystemTrayShell() {
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            modalClicks_ = std::make_unique<ModalClickFilter>([this](TrayIcon::Click click) {
+                if (handler_)
+                    handler_(click);
+            });
+            QCoreApplication::instance()->installNativeEventFilter(modalClicks_.get());
+        }
+    }
+    ~SystemTrayShell() override {
+        if (modalClicks_ && QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(modalClicks_.get());
+    }
+
     bool available() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
     void add(const QIcon& icon, const QString& tip) override {
@@ -60,6 +151,7 @@ class SystemTrayShell final : public TrayIcon::Shell {
     QObject receiver_;
     std::unique_ptr<QSystemTrayIcon> icon_;
     ClickHandler handler_;
+    std::unique_ptr<ModalClickFilter> modalClicks_;
 };
 
 }  // namespace
@@ -172,6 +264,15 @@ TrayIcon::State TrayIcon::showRunningState() {
 }
 
 void TrayIcon::handleClick(Click click) {
+    // A dialog the user left open behind other windows comes forward: its
+    // loop is what the program waits on, and the menu's commands would only
+    // stack up behind it.
+    if (click != Click::Other) {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            bringBack(dialog);
+            return;
+        }
+    }
     switch (click) {
         case Click::Left: {
             QWidget* window = links_.compactWindow ? links_.compactWindow() : nullptr;

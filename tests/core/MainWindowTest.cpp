@@ -867,6 +867,12 @@ class MainWindowTest : public QObject {
         frame.mainMenu().action(216)->trigger();
         QVERIFY(!program.app->outputs().soundStopTimerActive());
         QVERIFY(!program.app->outputs().soundPlaying());
+        // The tray menu's ♪Stop is the same command.
+        fireAlarm(program.app->options(), program.app->outputs(), loop, "");
+        QVERIFY(program.app->outputs().soundStopTimerActive());
+        QVERIFY(frame.trayMenu().action(216) != nullptr);
+        frame.trayMenu().action(216)->trigger();
+        QVERIFY(!program.app->outputs().soundStopTimerActive());
 
         // Without a tray service the compact window (213) stays closed too.
         for (int id : {0, 206, 207, 208, 209, 210, 302, 304, 999, 213})

@@ -17,8 +17,10 @@ SKIP_CODE = 77  # CTest's SKIP_RETURN_CODE for these tests
 
 # The tray menu's commands, in menu order (separators are skipped by the
 # arrow keys). Entries with a second step live in the "設定" submenu.
-TRAY_ITEMS = ["全Start", "全PAUSE", "ﾀｲﾏｰ設定", "最前面", "音声", "通知", "ｻｲｽﾞ変更", "設定",
-              "ｵﾝﾗｲﾝﾍﾙﾌﾟ", "About", "終了"]
+# 表示 and ﾀｽｸﾄﾚｲへ share a place: only one of them shows at a time.
+TRAY_ITEMS = ["全Start", "全PAUSE", "♪Stop", "ﾀｲﾏｰ設定", "最前面", "音声", "通知", "ｻｲｽﾞ変更", "設定",
+              "ｵﾝﾗｲﾝﾍﾙﾌﾟ", "About", "表示", "終了"]
+TRAY_ALIASES = {"ﾀｽｸﾄﾚｲへ": "表示"}
 TRAY_SUBMENU = {"全般": 0, "SAPI": 1}
 
 EDITOR_TITLE = "タイマー設定"
@@ -399,7 +401,7 @@ class App:
 
     def tray_menu(self, item, subitem=None):
         self.open_tray_menu()
-        self.key(*["Down"] * (TRAY_ITEMS.index(item) + 1))
+        self.key(*["Down"] * (TRAY_ITEMS.index(TRAY_ALIASES.get(item, item)) + 1))
         if subitem is not None:
             self.key("Right", *["Down"] * TRAY_SUBMENU[subitem])
         self.key("Return")

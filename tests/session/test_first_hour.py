@@ -128,6 +128,38 @@ class FirstHourTest(SessionTestCase):
         self.assertTrue(wait_until(app.message_boxes, 6), "no message box told the failure")
         self.assertEqual(self.notices.calls(), [])
 
+    # 4: the tray menu shows and hides the window and stops the sound; the
+    # icon brings an open dialog forward.
+
+    def test_tray_menu_shows_and_hides_the_window(self):
+        app = self.run_app(profile_with(TSR="1"), resident=True)
+        self.assertFalse(app.main_visible())
+        app.tray_menu("♪Stop")
+        self.assertAlive()
+        self.assertFalse(app.main_visible(), "♪Stop changed the window")
+        app.tray_menu("表示")
+        self.assertTrue(wait_until(app.main_visible, 3), "表示 did not show the window")
+        app.tray_menu("ﾀｽｸﾄﾚｲへ")
+        self.assertTrue(wait_until(lambda: not app.main_visible(), 3),
+                        "ﾀｽｸﾄﾚｲへ did not hide the window")
+        self.assertIsNotNone(app.tray_icon())
+        self.assertAlive()
+
+    def test_tray_icon_brings_an_open_dialog_forward(self):
+        app = self.run_app(profile_with(TSR="1"), resident=True)
+        app.tray_menu("ﾀｲﾏｰ設定")
+        editor = app.wait_window(EDITOR_TITLE)
+        self.assertIsNotNone(editor, "the editor did not open")
+        for button in (1, 3):
+            with self.subTest(button=button):
+                app.session.xdotool("windowminimize", "--sync", editor)
+                self.assertTrue(wait_until(lambda: not app.is_viewable(editor), 3))
+                app.tray_click(button)
+                self.assertTrue(wait_until(lambda: app.is_viewable(editor), 3),
+                                "the editor stayed hidden")
+                self.assertEqual(app.menus(), [], "a menu opened under the dialog")
+        self.assertAlive()
+
     # 7: one notification per row lists the second's alarms, newest first.
 
     def test_one_notification_lists_the_alarms_of_a_second(self):
