@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "core/CommandIds.h"
+#include "core/Commands.h"
 #include "core/MainFrame.h"
 #include "core/TimerPanel.h"
 #include "desktop/DesktopNotifications.h"
@@ -140,17 +141,16 @@ void AlarmNotices::withdrawStopped() {
 }
 
 void AlarmNotices::onAction(int row, const QString& action) {
-    if (action == QLatin1String(DesktopNotifications::kStopSoundAction)) {
-        frame_.dispatchCommand(command::kStopSound);
-    } else if (action == QLatin1String(DesktopNotifications::kStopRowAction)) {
-        // Stops that row only; the toggle would start a stopped one.
-        if (row >= 0 && row < command::kRowCount &&
-            frame_.services().rows[static_cast<std::size_t>(row)]->isRunning())
-            frame_.dispatchCommand(command::kStartStopToggle + row);
-    } else if (action == QLatin1String(DesktopNotifications::kDefaultAction)) {
-        // Out of the tray too, as the command line's --show.
-        frame_.dispatchCommand(command::kShowMainWindow);
-    }
+    // The default action (a click on the notice) brings the window up, out
+    // of the tray too, as the command line's --show.
+    const CommandRow* command = action == QLatin1String(DesktopNotifications::kDefaultAction)
+                                    ? &commandRow(CommandId::ShowMainWindow)
+                                    : findCommandByName(action);
+    if (command == nullptr)
+        return;
+    if (command->perRow && (row < 0 || row >= command::kRowCount))
+        return;
+    frame_.dispatchCommand(command->id, command->perRow ? row : 0);
 }
 
 }  // namespace tallyclock

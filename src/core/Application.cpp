@@ -9,6 +9,7 @@
 #include <functional>
 #include <utility>
 
+#include "core/Commands.h"
 #include "core/FailureNotices.h"
 #include "core/MainFrame.h"
 #include "core/OptionOperations.h"
@@ -143,9 +144,9 @@ bool Application::initialise() {
         frame.setUpTray();
     // The stacking is a window flag that is cheapest set before the window is
     // first shown, so the switches come before showing it.
-    applyTopmost(*options_, frame, false);
-    applySoundSwitch(*options_, frame, false);
-    applyNotifySwitch(*options_, frame, false);
+    for (const CommandRow& command : commandTable())
+        if (command.option != nullptr)
+            applySwitch(frame, command.id, SwitchChange::Show);
     if (config_.notifications) {
         // The service is reached once the window is up, or by the first notice.
         notifications_ = std::make_unique<DesktopNotifications>(QDBusConnection::sessionBus());

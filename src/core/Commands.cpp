@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Commands.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
+#include <algorithm>
+#include <array>
 
 #include "core/CommandIds.h"
 #include "core/CommandRegistry.h"
 #include "core/DesktopAlarmOutputs.h"
 #include "core/FailureNotices.h"
 #include "core/MainFrame.h"
-#include "core/OptionOperations.h"
+#include "core/TimerController.h"
 #include "core/TimerPanel.h"
 #include "core/TrayIcon.h"
 #include "desktop/Manual.h"
+#include "desktop/PlatformLimits.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/SpeechDialog.h"
 #include "editor/TimerSettingsDialog.h"
@@ -41,13 +46,13 @@ class MainFrameOptionsHost final : public OptionsHost {
     MainFrame& frame_;
 };
 
-void openOptions(MainFrame& frame) {
+void openOptions(MainFrame& frame, int) {
     MainFrameOptionsHost host(frame);
     const CoreServices& s = frame.services();
     runOptionsDialog(&frame, s.store, s.options, host);
 }
 
-// 305 opens the editor for no row (-31), 336 + i on row i's selection.
+// The editor on a row's selected setting, or for no row.
 void openEditor(MainFrame& frame, int row) {
     const CoreServices& s = frame.services();
     TimerPanel* panel = frame.panel();
@@ -56,66 +61,195 @@ void openEditor(MainFrame& frame, int row) {
     runTimerSettingsDialog(&frame, context, row);
 }
 
-// Out of the tray, un-minimised, in front. The icon stays, as it does for a
-// click on it: a resident program keeps its icon and its tray menu.
-void showMainWindow(MainFrame& frame) {
-    TrayIcon::showWindow(&frame);
+void showHelp(MainFrame& frame, int) {
+    MainFrame* f = &frame;
+    tallyclock::openHelp(f, f->helpUrl(), [f](const QString& message) {
+        f->failures().tell(message.trimmed(), f->helpUrl());
+    });
 }
+
+void hideToTray(MainFrame& frame, int) {
+    frame.services().tray.hideMainWindow();
+}
+
+void toggleSwitch(MainFrame& frame, CommandId id) {
+    applySwitch(frame, id, SwitchChange::Toggle);
+}
+
+void setStackedOnTop(QWidget* window, bool on) {
+    if (window == nullptr || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
+        return;
+    const bool visible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    // Changing a window's flags hides it; bring it back where it was.
+    if (visible)
+        window->show();
+}
+
+void stackOnTop(MainFrame& frame, bool on) {
+    if (windowPlacementLimited())
+        for (QAction* item : frame.menuItems(CommandId::Topmost))
+            markUnavailableHere(item);
+    setStackedOnTop(&frame, on);
+    setStackedOnTop(frame.compactWindow(), on);
+}
+
+bool anyRowRunning(const MainFrame& frame) {
+    return frame.anyRowRunning();
+}
+
+// 全Restart where no row can pause.
+bool noRowPausable(const MainFrame& frame) {
+    return !frame.anyRowPausable();
+}
+
+using Id = CommandId;
+
+// clang-format off
+const CommandRow kCommands[] = {
+    {.id = Id::Help, .mainText = QT_TRANSLATE_NOOP("Menu", "ｵﾝﾗｲﾝﾍﾙﾌﾟ(&H)"),
+     .trayText = QT_TRANSLATE_NOOP("Menu", "ｵﾝﾗｲﾝﾍﾙﾌﾟ"), .run = showHelp},
+    {.id = Id::About, .mainText = QT_TRANSLATE_NOOP("Menu", "About(&A)"),
+     .trayText = QT_TRANSLATE_NOOP("Menu", "About"),
+     .run = [](MainFrame& f, int) { runAboutDialog(&f); }},
+    {.id = Id::Exit, .mainText = QT_TRANSLATE_NOOP("Menu", "終了(&X)"),
+     .trayText = QT_TRANSLATE_NOOP("Menu", "終了"),
+     .run = [](MainFrame& f, int) { f.requestClose(CloseReason::Exit); }, .name = "quit"},
+    {.id = Id::Close, .mainText = QT_TRANSLATE_NOOP("Menu", "閉じる(&C)"), .run = hideToTray},
+    {.id = Id::Options, .mainText = QT_TRANSLATE_NOOP("Menu", "全般(&B)"),
+     .trayText = QT_TRANSLATE_NOOP("Menu", "全般"), .run = openOptions},
+    {.id = Id::Topmost, .mainText = QT_TRANSLATE_NOOP("Menu", "最前面(&F)"),
+     .trayText = QT_TRANSLATE_NOOP("Menu", "最前面"),
+     .run = [](MainFrame& f, int) { toggleSwitch(f, Id::Topmost); },
+     .option = &AppOptions::topmost, .switched = stackOnTop},
+    {.id = Id::SoundSwitch, .mainText = QT_TRANSLATE_NOOP("Menu", "音声(&V)"),
+     .trayText = QT_TRANSLATE_NOOP("Menu", "音声"),
+     .run = [](MainFrame& f, int) {
+         toggleSwitch(f, Id::SoundSwitch);
+         prepareSpeech(f.services().rows);
+     },
+     .option = &AppOptions::soundOn},
+    {.id = Id::NotifySwitch, .mainText = QT_TRANSLATE_NOOP("Menu", "通知(&N)"),
+     .trayText = QT_TRANSLATE_NOOP("Menu", "通知"),
+     .run = [](MainFrame& f, int) { toggleSwitch(f, Id::NotifySwitch); },
+     .option = &AppOptions::notify},
+    {.id = Id::CompactWindow, .mainText = QT_TRANSLATE_NOOP("Menu", "ｻｲｽﾞ変更(&Z)"),
+     .trayText = QT_TRANSLATE_NOOP("Menu", "ｻｲｽﾞ変更"),
+     .run = [](MainFrame& f, int) { f.toggleCompactWindow(); }, .name = "compact"},
+    {.id = Id::Speech, .mainText = QT_TRANSLATE_NOOP("Menu", "SAPI(&S)"),
+     .trayText = QT_TRANSLATE_NOOP("Menu", "SAPI"),
+     .run = [](MainFrame& f, int) {
+         runSpeechDialog(&f, f.services().speech, f.services().store);
+         // The dialog leaves a new engine that nothing has made yet.
+         prepareSpeech(f.services().rows);
+     }},
+    {.id = Id::ToTray, .mainText = QT_TRANSLATE_NOOP("Menu", "ﾀｽｸﾄﾚｲへ(&C)"),
+     .trayText = QT_TRANSLATE_NOOP("Menu", "ﾀｽｸﾄﾚｲへ"), .run = hideToTray},
+    {.id = Id::StopSound, .mainText = QT_TRANSLATE_NOOP("Menu", "♪Stop"),
+     .trayText = QT_TRANSLATE_NOOP("Menu", "♪Stop"),
+     .run = [](MainFrame& f, int) { f.services().outputs.stopSound(); }, .name = "stop-sound"},
+    // Out of the tray, un-minimised, in front. The icon stays, as it does for
+    // a click on it: a resident program keeps its icon and its tray menu.
+    {.id = Id::ShowMainWindow, .trayText = QT_TRANSLATE_NOOP("Menu", "表示"),
+     .run = [](MainFrame& f, int) { TrayIcon::showWindow(&f); },
+     .name = "show"},
+    // Stops that row only; its toggle would start a stopped one.
+    {.id = Id::StopRow, .perRow = true,
+     .run = [](MainFrame& f, int row) { f.controller().stop(row); }, .name = "stop-row"},
+    {.id = Id::AllStartStop, .mainText = QT_TRANSLATE_NOOP("Menu", "全Start(&S)\tCtrl+S"),
+     .trayText = QT_TRANSLATE_NOOP("Menu", "全Start"), .shortcut = "Ctrl+S",
+     .run = [](MainFrame& f, int) { f.allRowsStartStop(); },
+     .alternateMainText = QT_TRANSLATE_NOOP("Menu", "全STOP(&S)\tCtrl+S"),
+     .alternateTrayText = QT_TRANSLATE_NOOP("Menu", "全STOP"), .alternate = anyRowRunning},
+    {.id = Id::AllPauseRestart, .mainText = QT_TRANSLATE_NOOP("Menu", "全PAUSE(&P)\tCtrl+P"),
+     .trayText = QT_TRANSLATE_NOOP("Menu", "全PAUSE"), .shortcut = "Ctrl+P",
+     .run = [](MainFrame& f, int) { f.allRowsPauseRestart(); },
+     .alternateMainText = QT_TRANSLATE_NOOP("Menu", "全Restart(&P)\tCtrl+P"),
+     .alternateTrayText = QT_TRANSLATE_NOOP("Menu", "全Restart"), .alternate = noRowPausable},
+    {.id = Id::SettingsEditor, .mainText = QT_TRANSLATE_NOOP("Menu", "ﾀｲﾏｰ設定(&T)\tCtrl+T"),
+     .trayText = QT_TRANSLATE_NOOP("Menu", "ﾀｲﾏｰ設定"), .shortcut = "Ctrl+T",
+     .run = [](MainFrame& f, int) { openEditor(f, command::kEditorNoRow); }},
+    // The row commands' alternate texts are set by the row's state.
+    {.id = Id::StartStopToggle, .perRow = true, .mainText = QT_TRANSLATE_NOOP("Menu", "Start(&S)"),
+     .run = [](MainFrame& f, int row) {
+         f.applyRowCommand(Id::StartStopToggle, row);
+         f.showRunningState();
+         f.relabel(Id::AllStartStop);
+     },
+     .alternateMainText = QT_TRANSLATE_NOOP("Menu", "STOP(&S)\tCtrl+S")},
+    {.id = Id::PauseToggle, .perRow = true, .mainText = QT_TRANSLATE_NOOP("Menu", "PAUSE(&P)"),
+     .run = [](MainFrame& f, int row) {
+         f.applyRowCommand(Id::PauseToggle, row);
+         f.relabel(Id::AllPauseRestart);
+     },
+     .alternateMainText = QT_TRANSLATE_NOOP("Menu", "*Restart*(&P)")},
+    {.id = Id::SettingCheck, .perRow = true, .mainText = QT_TRANSLATE_NOOP("Menu", "設定確認(&T)"),
+     .run = openEditor},
+    {.id = Id::RowButton, .perRow = true,
+     .run = [](MainFrame& f, int row) {
+         f.applyRowCommand(Id::RowButton, row);
+         f.showRunningState();
+         f.relabel(Id::AllStartStop);
+         f.relabel(Id::AllPauseRestart);
+     }},
+};
+// clang-format on
 
 }  // namespace
 
+std::span<const CommandRow> commandTable() {
+    return kCommands;
+}
+
+const CommandRow* findCommand(int number) {
+    for (const CommandRow& command : kCommands) {
+        const int first = commandNumber(command.id);
+        const int count = command.perRow ? command::kRowCount : 1;
+        if (number >= first && number < first + count)
+            return &command;
+    }
+    return nullptr;
+}
+
+const CommandRow& commandRow(CommandId id) {
+    return *findCommand(static_cast<int>(id));
+}
+
+const CommandRow* findCommandByName(const QString& name) {
+    for (const CommandRow& command : kCommands)
+        if (command.name != nullptr && name == QLatin1String(command.name))
+            return &command;
+    return nullptr;
+}
+
+QString commandText(const CommandRow& command, MenuKind menu, bool alternate) {
+    const char* text = menu == MenuKind::Main ? command.mainText : command.trayText;
+    if (alternate) {
+        if (const char* other =
+                menu == MenuKind::Main ? command.alternateMainText : command.alternateTrayText)
+            text = other;
+    }
+    return text == nullptr ? QString() : QCoreApplication::translate("Menu", text);
+}
+
 void registerCommands(CommandRegistry& commands, MainFrame& frame) {
-    using namespace command;
     MainFrame* f = &frame;
-    struct Entry {
-        int id;
-        int count;
-        CommandRegistry::Handler handler;
-    };
-    // Ids not listed (206-210, 302, 304, 0 for a dismissed popup) do nothing.
-    const Entry table[] = {
-        {kHelp, 1,
-         [f](int) {
-             openHelp(f, f->helpUrl(), [f](const QString& message) {
-                 f->failures().tell(message.trimmed(), f->helpUrl());
-             });
-         }},
-        {kAbout, 1, [f](int) { runAboutDialog(f); }},
-        {kExit, 1, [f](int) { f->requestClose(kExit); }},
-        {kClose, 1, [f](int) { f->services().tray.hideMainWindow(); }},
-        {kOptions, 1, [f](int) { openOptions(*f); }},
-        {kTopmost, 1, [f](int) { applyTopmost(f->services().options, *f, true); }},
-        {kSoundSwitch, 1,
-         [f](int) {
-             applySoundSwitch(f->services().options, *f, true);
-             prepareSpeech(f->services().rows);
-         }},
-        {kNotifySwitch, 1, [f](int) { applyNotifySwitch(f->services().options, *f, true); }},
-        {kCompactWindow, 1, [f](int) { f->toggleCompactWindow(); }},
-        {kSpeech, 1,
-         [f](int) {
-             runSpeechDialog(f, f->services().speech, f->services().store);
-             // The dialog leaves a new engine that nothing has made yet.
-             prepareSpeech(f->services().rows);
-         }},
-        {kToTray, 1, [f](int) { f->services().tray.hideMainWindow(); }},
-        {kStopSound, 1, [f](int) { f->services().outputs.stopSound(); }},
-        {kShowMainWindow, 1, [f](int) { showMainWindow(*f); }},
-        {kAllStartStop, 1, [f](int) { f->allRowsStartStop(); }},
-        {kAllPauseRestart, 1, [f](int) { f->allRowsPauseRestart(); }},
-        {kSettingsEditor, 1, [f](int) { openEditor(*f, kEditorNoRow); }},
-        {kStartStopToggle, kRowCount,
-         [f](int id) {
-             f->rowCommand(kStartStopToggle, id - kStartStopToggle, true, true, false);
-         }},
-        {kPauseToggle, kRowCount,
-         [f](int id) { f->rowCommand(kPauseToggle, id - kPauseToggle, false, false, true); }},
-        {kSettingCheck, kRowCount, [f](int id) { openEditor(*f, id - kSettingCheck); }},
-        {kRowButton, kRowCount,
-         [f](int id) { f->rowCommand(kRowButton, id - kRowButton, true, true, true); }},
-    };
-    for (const Entry& entry : table)
-        commands.add(entry.id, entry.handler, entry.count);
+    for (const CommandRow& command : kCommands) {
+        const int first = commandNumber(command.id);
+        commands.add(
+            first, [f, run = command.run, first](int number) { run(*f, number - first); },
+            command.perRow ? command::kRowCount : 1);
+    }
+}
+
+void applySwitch(MainFrame& frame, CommandId id, SwitchChange change) {
+    const CommandRow& command = commandRow(id);
+    bool& on = frame.services().options.*command.option;
+    if (change == SwitchChange::Toggle)
+        on = !on;
+    frame.setChecked(id, on);
+    if (command.switched != nullptr)
+        command.switched(frame, on);
 }
 
 }  // namespace tallyclock

@@ -69,9 +69,9 @@ MainFrame::MainFrame(const CoreServices& services)
     // window), ﾀｽｸﾄﾚｲへ while it shows.
     connect(trayRoot_, &QMenu::aboutToShow, this, [this] {
         const bool shown = isVisible() && !isMinimized();
-        if (QAction* show = trayMenu_.action(command::kShowMainWindow))
+        if (QAction* show = trayMenu_.action(CommandId::ShowMainWindow))
             show->setVisible(!shown);
-        if (QAction* hide = trayMenu_.action(command::kToTray))
+        if (QAction* hide = trayMenu_.action(CommandId::ToTray))
             hide->setVisible(shown);
     });
     connect(trayRoot_, &QMenu::triggered, this,
@@ -82,7 +82,8 @@ MainFrame::MainFrame(const CoreServices& services)
 
     panel_ = new TimerPanel(services_.store, services_.options, services_.clock, this);
     setCentralWidget(panel_);
-    connect(panel_, &TimerPanel::commandRequested, this, &MainFrame::dispatchCommand);
+    connect(panel_, &TimerPanel::commandRequested, this,
+            [this](int number) { dispatchCommand(number); });
     connect(panel_, &TimerPanel::selectionChanged, this, &MainFrame::onSelectionChanged);
     connect(panel_, &TimerPanel::rowMenuRequested, this, &MainFrame::popUpRowMenu);
     controller_ = new TimerController(*this);
@@ -163,32 +164,24 @@ void MainFrame::fitToPanel() {
 }
 
 void MainFrame::installShortcuts(QWidget* window) {
-    const std::pair<const char*, int> keys[] = {
-        {"Ctrl+T", command::kSettingsEditor},
-        {"Ctrl+S", command::kAllStartStop},
-        {"Ctrl+P", command::kAllPauseRestart},
-    };
-    for (const auto& [key, id] : keys) {
-        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key)), window);
+    for (const CommandRow& command : commandTable()) {
+        if (command.shortcut == nullptr)
+            continue;
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(command.shortcut)), window);
         // Only while that window is active: not inside a modal dialog.
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, id = id] { dispatchCommand(id); });
+        connect(shortcut, &QShortcut::activated, this,
+                [this, id = command.id] { dispatchCommand(id); });
     }
 }
 
 void MainFrame::appendStartupItems(bool resident) {
     QMenu* first = mainMenu_.popup(0);
     if (resident) {
-        appendMenuItem(mainMenu_, first, MenuItemType::Command, command::kClose,
-                       QCoreApplication::translate("Menu", "閉じる(&C)"), nullptr, -1,
-                       kMenuStateNone);
+        appendCommandItem(mainMenu_, first, CommandId::Close);
     } else {
-        appendMenuItem(mainMenu_, first, MenuItemType::Command, command::kToTray,
-                       QCoreApplication::translate("Menu", "ﾀｽｸﾄﾚｲへ(&C)"), nullptr, -1,
-                       kMenuStateNone);
-        appendMenuItem(mainMenu_, first, MenuItemType::Command, command::kExit,
-                       QCoreApplication::translate("Menu", "終了(&X)"), nullptr, -1,
-                       kMenuStateNone);
+        appendCommandItem(mainMenu_, first, CommandId::ToTray);
+        appendCommandItem(mainMenu_, first, CommandId::Exit);
     }
 }
 
@@ -267,21 +260,17 @@ bool MainFrame::anyRowPausable() const {
     return false;
 }
 
-void MainFrame::dispatchCommand(int commandId) {
-    commands_.run(commandId);
-    emit commandCarriedOut(commandId);
+void MainFrame::dispatchCommand(int commandNumber) {
+    commands_.run(commandNumber);
+    emit commandCarriedOut(commandNumber);
     // After every command, handled or not.
     trimWorkingSet();
     emit rowsUpdated();
 }
 
-void MainFrame::rowCommand(int baseId, int row, bool runningState, bool startLabels,
-                           bool pauseLabels) {
+void MainFrame::applyRowCommand(CommandId id, int row) {
     const Moment now = readMoment(services_.clock);
-    services_.rows[static_cast<std::size_t>(row)]->applyCommand(now, baseId);
-    if (runningState)
-        showRunningState();
-    updateAllRowsLabels(startLabels, pauseLabels);
+    services_.rows[static_cast<std::size_t>(row)]->applyCommand(now, commandNumber(id));
 }
 
 void MainFrame::allRowsStartStop() {
@@ -290,7 +279,7 @@ void MainFrame::allRowsStartStop() {
     for (TimerRow* row : services_.rows)
         row->applyCommand(now, rowCommand);
     showRunningState();
-    updateAllRowsLabels(true, false);
+    relabel(CommandId::AllStartStop);
 }
 
 void MainFrame::allRowsPauseRestart() {
@@ -298,32 +287,24 @@ void MainFrame::allRowsPauseRestart() {
     const int rowCommand = anyRowPausable() ? command::kPause : command::kRestart;
     for (TimerRow* row : services_.rows)
         row->applyCommand(now, rowCommand);
-    updateAllRowsLabels(false, true);
+    relabel(CommandId::AllPauseRestart);
 }
 
-void MainFrame::updateAllRowsLabels(bool startLabels, bool pauseLabels) {
-    const bool running = anyRowRunning();
-    const bool pausable = anyRowPausable();
-    auto relabel = [](MenuSet& menus, int id, const char* text) {
-        if (QAction* action = menus.action(id))
-            action->setText(QCoreApplication::translate("Menu", text));
-    };
-    if (startLabels) {
-        relabel(mainMenu_, command::kAllStartStop,
-                running ? QT_TRANSLATE_NOOP("Menu", "全STOP(&S)\tCtrl+S")
-                        : QT_TRANSLATE_NOOP("Menu", "全Start(&S)\tCtrl+S"));
-        relabel(
-            trayMenu_, command::kAllStartStop,
-            running ? QT_TRANSLATE_NOOP("Menu", "全STOP") : QT_TRANSLATE_NOOP("Menu", "全Start"));
-    }
-    if (pauseLabels) {
-        relabel(mainMenu_, command::kAllPauseRestart,
-                pausable ? QT_TRANSLATE_NOOP("Menu", "全PAUSE(&P)\tCtrl+P")
-                         : QT_TRANSLATE_NOOP("Menu", "全Restart(&P)\tCtrl+P"));
-        relabel(trayMenu_, command::kAllPauseRestart,
-                pausable ? QT_TRANSLATE_NOOP("Menu", "全PAUSE")
-                         : QT_TRANSLATE_NOOP("Menu", "全Restart"));
-    }
+void MainFrame::relabel(CommandId id) {
+    const CommandRow& command = commandRow(id);
+    const bool alternate = command.alternate != nullptr && command.alternate(*this);
+    for (MenuSet* menus : {&mainMenu_, &trayMenu_})
+        if (QAction* action = menus->action(id))
+            action->setText(commandText(command, menus->kind(), alternate));
+}
+
+void MainFrame::setChecked(CommandId id, bool on) {
+    for (MenuSet* menus : {&mainMenu_, &trayMenu_})
+        setMenuState(*menus, id, on ? MenuState::Checked : MenuState::None);
+}
+
+std::array<QAction*, 2> MainFrame::menuItems(CommandId id, int row) const {
+    return {mainMenu_.action(id, row), trayMenu_.action(id, row)};
 }
 
 void MainFrame::showRunningState() {
@@ -347,13 +328,13 @@ void MainFrame::onSelectionChanged(int row) {
     // A stopped row shows the chosen setting at once.
     services_.rows[static_cast<std::size_t>(row)]->showSelection(readMoment(services_.clock));
     QComboBox* combo = panel_->combo(row);
-    const int id = command::kSettingCheck + row;
+    const CommandId id = CommandId::SettingCheck;
     if (combo->currentIndex() > 0)
         setMenuItem(
-            id, QCoreApplication::translate("Menu", "%1/設定確認(&T)").arg(combo->currentText()),
-            true);
+            id, row,
+            QCoreApplication::translate("Menu", "%1/設定確認(&T)").arg(combo->currentText()), true);
     else
-        setMenuItem(id, QCoreApplication::translate("Menu", "設定確認(&T)"), false);
+        setMenuItem(id, row, commandText(commandRow(id), MenuKind::Main, false), false);
     emit rowsUpdated();
 }
 
@@ -377,10 +358,10 @@ void MainFrame::popUpTrayMenu(const QPoint& globalPos) {
     trayRoot_->popup(globalPos);
 }
 
-void MainFrame::requestClose(int reason) {
+void MainFrame::requestClose(CloseReason reason) {
     if (shutDown_)
         return;
-    if (reason != command::kExit && services_.options.closeToTray) {
+    if (reason != CloseReason::Exit && services_.options.closeToTray) {
         services_.tray.hideMainWindow();
         return;
     }
@@ -406,7 +387,7 @@ void MainFrame::shutdown() {
 void MainFrame::closeEvent(QCloseEvent* event) {
     // The window itself goes only with the program; the shutdown decides.
     event->ignore();
-    requestClose(0);
+    requestClose(CloseReason::CloseBox);
 }
 
 std::string MainFrame::comboText(int row) {
@@ -424,8 +405,8 @@ void MainFrame::setDisplayText(int row, std::string_view text) {
     panel_->setDisplayColours(row, services_.rows[static_cast<std::size_t>(row)]->overtime());
 }
 
-void MainFrame::setMenuItem(int commandId, const QString& text, bool enabled) {
-    if (QAction* action = mainMenu_.action(commandId)) {
+void MainFrame::setMenuItem(CommandId id, int row, const QString& text, bool enabled) {
+    if (QAction* action = mainMenu_.action(id, row)) {
         action->setText(text);
         action->setEnabled(enabled);
     }

@@ -32,6 +32,10 @@ class CompactWindow;
 class FailureNotices;
 class TrayIcon;
 
+// Why the main window is asked to close: the exit command always ends the
+// program; the close box hides it to the tray while closing goes there.
+enum class CloseReason { Exit, CloseBox };
+
 // What the main window works with; all of it outlives the window.
 struct CoreServices {
     SettingsStore& store;
@@ -58,10 +62,17 @@ class MainFrame : public QMainWindow, public RowView {
 
     // Every command of the program comes here: menus, shortcuts, the panel,
     // the tray and the compact window.
-    void dispatchCommand(int commandId);
+    void dispatchCommand(int commandNumber);
+    void dispatchCommand(CommandId id, int row = 0) { dispatchCommand(commandNumber(id, row)); }
     // What each command id does; filled when the window is built.
     CommandRegistry& commands() { return commands_; }
-    void updateAllRowsLabels(bool startLabels, bool pauseLabels);
+    // A relabelled command's items show the texts its state calls for.
+    void relabel(CommandId id);
+    // Check marks of a switch's items in both menus.
+    void setChecked(CommandId id, bool on);
+    // The command's items in the main menu and the tray menu (null where a
+    // menu has none).
+    std::array<QAction*, 2> menuItems(CommandId id, int row = 0) const;
     // Chooses entry `index` of row i's list as the user does in the list.
     void chooseSetting(int row, int index);
     // The window's small icon (and the tray's) shows whether any row is started.
@@ -83,9 +94,7 @@ class MainFrame : public QMainWindow, public RowView {
     // One expiry of the tick timer; says whether it came after a gap.
     GapKind tick();
 
-    // A close request with its reason: 203 always ends the program; anything
-    // else hides it to the tray while closing goes there.
-    void requestClose(int reason);
+    void requestClose(CloseReason reason);
     // The ordinary shutdown; runs once.
     void shutdown();
     bool isShutDown() const { return shutDown_; }
@@ -121,8 +130,9 @@ class MainFrame : public QMainWindow, public RowView {
     TimerController& controller() const { return *controller_; }
     // Where failures the user would not otherwise see are told.
     FailureNotices& failures() const { return *failures_; }
-    MenuSet& mainMenu() { return mainMenu_; }
-    MenuSet& trayMenu() { return trayMenu_; }
+    // The menus as built; core alone changes them.
+    const MenuSet& mainMenu() const { return mainMenu_; }
+    const MenuSet& trayMenu() const { return trayMenu_; }
     QMenu* trayPopup() const { return trayRoot_; }
     const CoreServices& services() const { return services_; }
     bool anyRowRunning() const;
@@ -152,12 +162,13 @@ class MainFrame : public QMainWindow, public RowView {
     void allRowsStartStop();
     // 303: all rows Pause while any can pause, else Restart.
     void allRowsPauseRestart();
-    // A row command (312, 324 or 1021 + row) with its follow-up.
-    void rowCommand(int baseId, int row, bool runningState, bool startLabels, bool pauseLabels);
+    // A row command (the toggles and the row's button) on the row itself;
+    // its command in the table says what follows.
+    void applyRowCommand(CommandId id, int row);
 
   private:
     void onSelectionChanged(int row);
-    void setMenuItem(int commandId, const QString& text, bool enabled);
+    void setMenuItem(CommandId id, int row, const QString& text, bool enabled);
     void moveToStoredPosition();
     // Starts the tick when a row began to run, stops it when none runs.
     void followRowStates();

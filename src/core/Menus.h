@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/Commands.h"
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -12,20 +14,20 @@ class QWidget;
 
 namespace tallyclock {
 
-// Item states as the menu tables give them.
-inline constexpr int kMenuStateNone = 0;
-inline constexpr int kMenuStateChecked = 1;
-inline constexpr int kMenuStateGrayed = 2;
+// An item's state: Checked items are check items from then on.
+enum class MenuState { None, Checked, Grayed };
 
 enum class MenuItemType { Command, Separator, Popup };
 
-// One line of a menu table. A popup's items follow it and end with an entry of
-// type Popup whose text is null.
+// One line of a menu layout. A popup's items follow it and end with an entry
+// of type Popup whose text is null. A command's text comes from the command
+// table unless the line gives one.
 struct MenuTableEntry {
     MenuItemType type;
-    int commandId;
-    const char* text;  // UTF-8; "\t" leads the shortcut text
-    int state;
+    CommandId command = CommandId::None;
+    int row = 0;                 // of a row command
+    const char* text = nullptr;  // UTF-8, "Menu" context; "\t" leads the shortcut text
+    MenuState state = MenuState::None;
 };
 
 // A menu built from a table, with a lookup from command id to its item. Items
@@ -37,16 +39,22 @@ class MenuSet {
     // Builds a pop-up menu ("SUBMENU"); its first popup is popup(0).
     void buildPopupMenu(QMenu* root, const MenuTableEntry* table);
 
-    QAction* action(int commandId) const;
+    QAction* action(int commandNumber) const;
+    QAction* action(CommandId id, int row = 0) const { return action(commandNumber(id, row)); }
     // The popup at this top-level position; null when there is none there.
     QMenu* popup(int position) const;
     int popupCount() const { return static_cast<int>(popups_.size()); }
+    // Which menu's texts its items show.
+    MenuKind kind() const { return kind_; }
 
     // Keeps track of an item added later.
     void registerAction(QAction* action);
 
   private:
     const MenuTableEntry* buildInto(QMenu* menu, const MenuTableEntry* entry);
+    QAction* addCommand(QWidget* menu, const MenuTableEntry& entry);
+
+    MenuKind kind_ = MenuKind::Main;
 
     std::unordered_map<int, QAction*> actions_;
     std::vector<QMenu*> popups_;
@@ -56,18 +64,11 @@ class MenuSet {
 const MenuTableEntry* mainMenuTable();
 const MenuTableEntry* trayMenuTable();
 
-// Sets the item's state by command id: 0 clears it, 1 checks it, 2 grays it,
-// -1 toggles (exactly checked becomes 0, anything else checked). The new state
-// replaces the whole state. Returns whether the new state is non-zero; false
-// when the menu has no such item.
-bool setMenuCheck(MenuSet& menus, int commandId, int mode);
+// Sets the state of the command's item; false when the menu has none.
+bool setMenuState(MenuSet& menus, CommandId id, MenuState state);
 
-// The state of an item as setMenuCheck writes it.
-int menuItemState(const MenuSet& menus, int commandId);
-
-// Inserts an item (or separator, or popup) into the menu before the item at
-// position, or at the end for -1; returns it.
-QAction* appendMenuItem(MenuSet& menus, QMenu* menu, MenuItemType type, int commandId,
-                        const QString& text, QMenu* submenu, int position, int state);
+// Inserts a command's item into the menu before the item at position, or at
+// the end for -1, with its text in that menu; returns it.
+QAction* appendCommandItem(MenuSet& menus, QMenu* menu, CommandId id, int position = -1);
 
 }  // namespace tallyclock

@@ -8,29 +8,13 @@
 
 #include "core/CommandIds.h"
 #include "core/MainFrame.h"
-#include "core/Menus.h"
 #include "core/TimerPanel.h"
-#include "desktop/PlatformLimits.h"
 #include "settings/AppOptions.h"
 #include "settings/OptionSchema.h"
 #include "settings/SettingsStore.h"
 #include "settings/Text.h"
 
 namespace tallyclock {
-
-namespace {
-
-void setStackedOnTop(QWidget* window, bool on) {
-    if (window == nullptr || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
-        return;
-    const bool visible = window->isVisible();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    // Changing a window's flags hides it; bring it back where it was.
-    if (visible)
-        window->show();
-}
-
-}  // namespace
 
 QSize applyAppearance(AppOptions& options, const SettingsStore& store, TimerPanel& panel) {
     SettingsStore::ReadSnapshot snapshot(store);
@@ -93,7 +77,7 @@ void restoreSelection(const SettingsStore& store, MainFrame& frame) {
         return;
     for (int i = 0; i < command::kRowCount; ++i) {
         if (restored[static_cast<std::size_t>(i)] > 0)
-            frame.dispatchCommand(command::kStartStopToggle + i);
+            frame.dispatchCommand(CommandId::StartStopToggle, i);
     }
 }
 
@@ -105,36 +89,6 @@ void saveSelection(SettingsStore& store, const TimerPanel& panel) {
         const auto& entry = options::kSelection[static_cast<std::size_t>(i)];
         entry.write(store, entry.fit(panel.combo(i)->currentText().toStdString()));
     }
-}
-
-void applyTopmost(AppOptions& options, MainFrame& frame, bool toggle) {
-    if (toggle)
-        options.topmost = !options.topmost;
-    const int mode = options.topmost ? kMenuStateChecked : kMenuStateNone;
-    setMenuCheck(frame.mainMenu(), command::kTopmost, mode);
-    setMenuCheck(frame.trayMenu(), command::kTopmost, mode);
-    if (windowPlacementLimited()) {
-        markUnavailableHere(frame.mainMenu().action(command::kTopmost));
-        markUnavailableHere(frame.trayMenu().action(command::kTopmost));
-    }
-    setStackedOnTop(&frame, options.topmost);
-    setStackedOnTop(frame.compactWindow(), options.topmost);
-}
-
-void applySoundSwitch(AppOptions& options, MainFrame& frame, bool toggle) {
-    if (toggle)
-        options.soundOn = !options.soundOn;
-    const int mode = options.soundOn ? kMenuStateChecked : kMenuStateNone;
-    setMenuCheck(frame.mainMenu(), command::kSoundSwitch, mode);
-    setMenuCheck(frame.trayMenu(), command::kSoundSwitch, mode);
-}
-
-void applyNotifySwitch(AppOptions& options, MainFrame& frame, bool toggle) {
-    if (toggle)
-        options.notify = !options.notify;
-    const int mode = options.notify ? kMenuStateChecked : kMenuStateNone;
-    setMenuCheck(frame.mainMenu(), command::kNotifySwitch, mode);
-    setMenuCheck(frame.trayMenu(), command::kNotifySwitch, mode);
 }
 
 }  // namespace tallyclock

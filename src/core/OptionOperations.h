@@ -24,12 +24,4 @@ void restoreSelection(const SettingsStore& store, MainFrame& frame);
 // With Save on: writes the three shown names as Select0..2.
 void saveSelection(SettingsStore& store, const TimerPanel& panel);
 
-// The always-on-top switch, inverted for the run when toggling; check marks
-// of 211 in both menus and the windows' stacking follow it.
-void applyTopmost(AppOptions& options, MainFrame& frame, bool toggle);
-// The sound switch, likewise, with the check marks of 212.
-void applySoundSwitch(AppOptions& options, MainFrame& frame, bool toggle);
-// The notification switch, likewise, with the check marks of its items.
-void applyNotifySwitch(AppOptions& options, MainFrame& frame, bool toggle);
-
 }  // namespace tallyclock

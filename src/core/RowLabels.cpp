@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QPushButton>
 
-#include "core/CommandIds.h"
+#include "core/Commands.h"
 #include "core/Menus.h"
 #include "core/TimerPanel.h"
 
@@ -18,21 +18,20 @@ constexpr const char* kButtonStart = QT_TRANSLATE_NOOP("MainWindow", "Start");
 constexpr const char* kButtonStop = QT_TRANSLATE_NOOP("MainWindow", "STOP");
 constexpr const char* kButtonPause = QT_TRANSLATE_NOOP("MainWindow", "PAUSE");
 constexpr const char* kButtonRestart = QT_TRANSLATE_NOOP("MainWindow", "*Restart*");
-constexpr const char* kMenuStop = QT_TRANSLATE_NOOP("Menu", "STOP(&S)\tCtrl+S");
-constexpr const char* kMenuStart = QT_TRANSLATE_NOOP("Menu", "Start(&S)");
-constexpr const char* kMenuPause = QT_TRANSLATE_NOOP("Menu", "PAUSE(&P)");
-constexpr const char* kMenuRestart = QT_TRANSLATE_NOOP("Menu", "*Restart*(&P)");
 
 QString buttonText(const char* text) {
     return QCoreApplication::translate("MainWindow", text);
 }
 
-// A main-menu item addressed by its command id: a new text (unless null) and
-// its state.
-void setItem(MenuSet& menu, int commandId, const char* text, bool enabled) {
-    if (QAction* action = menu.action(commandId)) {
-        if (text != nullptr)
-            action->setText(QCoreApplication::translate("Menu", text));
+// Which text a row's menu item shows: its own, its alternate (STOP,
+// *Restart*), or the one it has.
+enum class ItemText { Own, Alternate, Kept };
+
+void setItem(MenuSet& menu, CommandId id, int row, ItemText text, bool enabled) {
+    if (QAction* action = menu.action(id, row)) {
+        if (text != ItemText::Kept)
+            action->setText(
+                commandText(commandRow(id), MenuKind::Main, text == ItemText::Alternate));
         action->setEnabled(enabled);
     }
 }
@@ -41,37 +40,37 @@ void setItem(MenuSet& menu, int commandId, const char* text, bool enabled) {
 
 void showRowState(TimerPanel& panel, MenuSet& mainMenu, int row, RowState previous,
                   RowState state) {
-    const int startStopItem = command::kStartStopToggle + row;
-    const int pauseItem = command::kPauseToggle + row;
+    constexpr CommandId startStopItem = CommandId::StartStopToggle;
+    constexpr CommandId pauseItem = CommandId::PauseToggle;
     QPushButton* button = panel.button(row);
     switch (state) {
         case RowState::Idle:
         case RowState::Stopped:
             panel.combo(row)->setEnabled(true);
             button->setText(buttonText(kButtonStart));
-            setItem(mainMenu, startStopItem, kMenuStart, true);
-            setItem(mainMenu, pauseItem, kMenuPause, false);
+            setItem(mainMenu, startStopItem, row, ItemText::Own, true);
+            setItem(mainMenu, pauseItem, row, ItemText::Own, false);
             break;
         case RowState::Running:
-            setItem(mainMenu, startStopItem, kMenuStop, true);
+            setItem(mainMenu, startStopItem, row, ItemText::Alternate, true);
             panel.combo(row)->setEnabled(false);
             button->setText(buttonText(kButtonStop));
             break;
         case RowState::RunningPausable:
             if (previous == RowState::Paused) {
                 button->setText(buttonText(kButtonPause));
-                setItem(mainMenu, pauseItem, kMenuPause, true);
+                setItem(mainMenu, pauseItem, row, ItemText::Own, true);
                 break;
             }
             // Started: the pause item is enabled with the text it has.
-            setItem(mainMenu, startStopItem, kMenuStop, true);
+            setItem(mainMenu, startStopItem, row, ItemText::Alternate, true);
             panel.combo(row)->setEnabled(false);
             button->setText(buttonText(kButtonPause));
-            setItem(mainMenu, pauseItem, nullptr, true);
+            setItem(mainMenu, pauseItem, row, ItemText::Kept, true);
             break;
         case RowState::Paused:
             button->setText(buttonText(kButtonRestart));
-            setItem(mainMenu, pauseItem, kMenuRestart, true);
+            setItem(mainMenu, pauseItem, row, ItemText::Alternate, true);
             break;
     }
 }

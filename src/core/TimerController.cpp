@@ -57,12 +57,12 @@ TimerController::Refusal TimerController::start(int row) {
     // 全Start when nothing runs, as the menu; otherwise the rows still
     // stopped, each by its own Start item (全Start would stop them all).
     if (row == kAllRows && !frame_.anyRowRunning()) {
-        frame_.dispatchCommand(command::kAllStartStop);
+        frame_.dispatchCommand(CommandId::AllStartStop);
         return {};
     }
     for (int i : rowsOf(row))
         if (!frame_.services().rows[static_cast<std::size_t>(i)]->isRunning())
-            frame_.dispatchCommand(command::kStartStopToggle + i);
+            frame_.dispatchCommand(CommandId::StartStopToggle, i);
     return {};
 }
 
@@ -71,11 +71,11 @@ TimerController::Refusal TimerController::stop(int row) {
         return unknownRow(row);
     if (row == kAllRows) {
         if (frame_.anyRowRunning())
-            frame_.dispatchCommand(command::kAllStartStop);
+            frame_.dispatchCommand(CommandId::AllStartStop);
         return {};
     }
     if (frame_.services().rows[static_cast<std::size_t>(row)]->isRunning())
-        frame_.dispatchCommand(command::kStartStopToggle + row);
+        frame_.dispatchCommand(CommandId::StartStopToggle, row);
     return {};
 }
 
@@ -83,7 +83,7 @@ TimerController::Refusal TimerController::pause(int row) {
     if (!valid(row))
         return unknownRow(row);
     if (row == kAllRows) {
-        frame_.dispatchCommand(command::kAllPauseRestart);
+        frame_.dispatchCommand(CommandId::AllPauseRestart);
         return {};
     }
     const RowState state = frame_.services().rows[static_cast<std::size_t>(row)]->state();
@@ -97,7 +97,7 @@ TimerController::Refusal TimerController::pause(int row) {
                                                   "行 %1 は動いていないので PAUSE できません")
                           .arg(row + 1)};
     // The row's button pauses a pausable row and restarts a paused one.
-    frame_.dispatchCommand(command::kRowButton + row);
+    frame_.dispatchCommand(CommandId::RowButton, row);
     return {};
 }
 

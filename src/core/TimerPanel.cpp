@@ -10,6 +10,7 @@
 #include <QStringListModel>
 
 #include "core/CommandIds.h"
+#include "core/Commands.h"
 #include "settings/AppOptions.h"
 #include "settings/TimerSettingStore.h"
 
@@ -74,7 +75,7 @@ TimerPanel::TimerPanel(const SettingsStore& store, const AppOptions& options,
         button->setObjectName(QStringLiteral("rowButton%1").arg(i));
         button->setGeometry(toPixels(units, kButtonUnits, i));
         connect(button, &QPushButton::clicked, this,
-                [this, i] { emit commandRequested(command::kRowButton + i); });
+                [this, i] { emit commandRequested(commandNumber(CommandId::RowButton, i)); });
         buttons_[row] = button;
     }
     templateCombo_ = combos_[0]->geometry();
@@ -155,7 +156,7 @@ void TimerPanel::mousePressEvent(QMouseEvent* event) {
 
 void TimerPanel::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && displayAt(event->position().toPoint()) >= 0) {
-        emit commandRequested(command::kCompactWindow);
+        emit commandRequested(commandNumber(CommandId::CompactWindow));
         event->accept();
         return;
     }

@@ -368,16 +368,15 @@ void SpeechDialog::closeBoxAnswered(bool save) {
     finishWith(save ? Finish::Save : Finish::Cancel);
 }
 
-int runSpeechDialog(QWidget* owner, SpeechEngine& engine, SettingsStore& store,
-                    SpeechDialogBackEnds& backEnds) {
+void runSpeechDialog(QWidget* owner, SpeechEngine& engine, SettingsStore& store,
+                     SpeechDialogBackEnds& backEnds) {
     SpeechDialog dialog(owner, engine, store, backEnds);
     dialog.exec();
-    return 0;
 }
 
-int runSpeechDialog(QWidget* owner, SpeechEngine& engine, SettingsStore& store) {
+void runSpeechDialog(QWidget* owner, SpeechEngine& engine, SettingsStore& store) {
     LinuxSpeechDialogBackEnds backEnds;
-    return runSpeechDialog(owner, engine, store, backEnds);
+    runSpeechDialog(owner, engine, store, backEnds);
 }
 
 }  // namespace tallyclock

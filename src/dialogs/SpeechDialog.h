@@ -116,10 +116,10 @@ class SpeechDialog : public TemplateDialog {
     std::int32_t shownKind_ = -1;
 };
 
-// Runs the dialog modally over the owner with the Linux engines; the result
-// is always 0.
-int runSpeechDialog(QWidget* owner, SpeechEngine& engine, SettingsStore& store);
-int runSpeechDialog(QWidget* owner, SpeechEngine& engine, SettingsStore& store,
-                    SpeechDialogBackEnds& backEnds);
+// Runs the dialog modally over the owner (with the Linux engines unless
+// given others) until it is closed.
+void runSpeechDialog(QWidget* owner, SpeechEngine& engine, SettingsStore& store);
+void runSpeechDialog(QWidget* owner, SpeechEngine& engine, SettingsStore& store,
+                     SpeechDialogBackEnds& backEnds);
 
 }  // namespace tallyclock

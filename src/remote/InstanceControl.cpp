@@ -71,13 +71,13 @@ ControlError InstanceControl::apply(const RemoteVerb& verb) {
         case Kind::Select:
             return told(rows.select(row, verb.name));
         case Kind::Show:
-            frame_.dispatchCommand(command::kShowMainWindow);
+            frame_.dispatchCommand(CommandId::ShowMainWindow);
             break;
         case Kind::Compact:
-            frame_.dispatchCommand(command::kCompactWindow);
+            frame_.dispatchCommand(CommandId::CompactWindow);
             break;
         case Kind::Quit:
-            frame_.dispatchCommand(command::kExit);
+            frame_.dispatchCommand(CommandId::Exit);
             break;
     }
     return {};

@@ -156,11 +156,11 @@ class AccessibilityTest : public QObject {
     void everyControlHasAName_data() {
         QTest::addColumn<int>("command");
         QTest::newRow("main window") << 0;
-        QTest::newRow("compact window") << command::kCompactWindow;
-        QTest::newRow("options") << command::kOptions;
-        QTest::newRow("editor") << command::kSettingsEditor;
-        QTest::newRow("speech") << command::kSpeech;
-        QTest::newRow("about") << command::kAbout;
+        QTest::newRow("compact window") << commandNumber(CommandId::CompactWindow);
+        QTest::newRow("options") << commandNumber(CommandId::Options);
+        QTest::newRow("editor") << commandNumber(CommandId::SettingsEditor);
+        QTest::newRow("speech") << commandNumber(CommandId::Speech);
+        QTest::newRow("about") << commandNumber(CommandId::About);
     }
     void everyControlHasAName() {
         QFETCH(int, command);
@@ -173,7 +173,7 @@ class AccessibilityTest : public QObject {
         QStringList unnamed = {QStringLiteral("<window not reached>")};
         if (command == 0) {
             unnamed = unnamedControls(&frame);
-        } else if (command == command::kCompactWindow) {
+        } else if (command == commandNumber(CommandId::CompactWindow)) {
             frame.dispatchCommand(command);
             QVERIFY(frame.compactWindow() != nullptr);
             unnamed = unnamedControls(frame.compactWindow());
@@ -193,9 +193,9 @@ class AccessibilityTest : public QObject {
     // reaches each of them.
     void tabReachesEveryControl_data() {
         QTest::addColumn<int>("command");
-        QTest::newRow("options") << command::kOptions;
-        QTest::newRow("editor") << command::kSettingsEditor;
-        QTest::newRow("speech") << command::kSpeech;
+        QTest::newRow("options") << commandNumber(CommandId::Options);
+        QTest::newRow("editor") << commandNumber(CommandId::SettingsEditor);
+        QTest::newRow("speech") << commandNumber(CommandId::Speech);
     }
     void tabReachesEveryControl() {
         QFETCH(int, command);
@@ -249,7 +249,7 @@ class AccessibilityTest : public QObject {
         QCOMPARE(accessibleText(frame.panel()->button(0), QAccessible::Description), u8("行1 Tea"));
         QCOMPARE(accessibleText(frame.panel()->display(1), QAccessible::Description), u8("行2"));
 
-        frame.dispatchCommand(command::kCompactWindow);
+        frame.dispatchCommand(CommandId::CompactWindow);
         QVERIFY(frame.compactWindow() != nullptr);
         QCOMPARE(display->window(), frame.compactWindow());
         QCOMPARE(accessibleText(display, QAccessible::Description), u8("行1 Tea"));
@@ -395,7 +395,7 @@ class AccessibilityTest : public QObject {
             descriptionAfter = accessibleText(first, QAccessible::Description);
             dialog->done(0);
         });
-        frame.dispatchCommand(command::kOptions);
+        frame.dispatchCommand(CommandId::Options);
         QCOMPARE(names.size(), 12);
         QCOMPARE(names[1], u8("行2 通常の文字色 #00FF00"));
         QVERIFY2(names[3].startsWith(u8("行1 通常の背景色 #")), qPrintable(names[3]));

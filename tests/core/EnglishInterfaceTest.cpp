@@ -335,7 +335,7 @@ class EnglishInterfaceTest : public QObject {
         walk.window(&frame);
         QVERIFY(frame.screen()->availableGeometry().contains(frame.frameGeometry()));
         walk.menu(QStringLiteral("tray"), frame.trayPopup());
-        QCOMPARE(frame.mainMenu().action(command::kAllStartStop)->text(),
+        QCOMPARE(frame.mainMenu().action(CommandId::AllStartStop)->text(),
                  QStringLiteral("&Start All\tCtrl+S"));
         QCOMPARE(frame.panel()->button(0)->text(), QStringLiteral("Start"));
 
@@ -343,15 +343,16 @@ class EnglishInterfaceTest : public QObject {
         // change their texts.
         QTest::keyClick(frame.panel()->combo(0), Qt::Key_Down);
         QCOMPARE(frame.panel()->combo(0)->currentText(), u8("お茶"));
-        frame.dispatchCommand(command::kAllStartStop);
-        frame.dispatchCommand(command::kAllPauseRestart);
+        frame.dispatchCommand(CommandId::AllStartStop);
+        frame.dispatchCommand(CommandId::AllPauseRestart);
         walk.window(&frame);
         walk.menu(QStringLiteral("tray"), frame.trayPopup());
-        QCOMPARE(frame.mainMenu().action(command::kAllStartStop)->text(),
+        QCOMPARE(frame.mainMenu().action(CommandId::AllStartStop)->text(),
                  QStringLiteral("&Stop All\tCtrl+S"));
-        QCOMPARE(frame.mainMenu().action(command::kSettingCheck)->text(), u8("お茶/Show &Setting"));
-        frame.dispatchCommand(command::kAllPauseRestart);
-        frame.dispatchCommand(command::kAllStartStop);
+        QCOMPARE(frame.mainMenu().action(CommandId::SettingCheck)->text(),
+                 u8("お茶/Show &Setting"));
+        frame.dispatchCommand(CommandId::AllPauseRestart);
+        frame.dispatchCommand(CommandId::AllStartStop);
         walk.window(&frame);
         QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problems.join(QLatin1Char('\n'))));
     }
@@ -359,12 +360,15 @@ class EnglishInterfaceTest : public QObject {
     void dialogs_data() {
         QTest::addColumn<int>("command");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("about") << command::kAbout << QStringLiteral("About");
-        QTest::newRow("options") << command::kOptions << QStringLiteral("Tallyclock Preferences");
-        QTest::newRow("speech") << command::kSpeech << QStringLiteral("Speech Settings");
-        QTest::newRow("editor") << command::kSettingsEditor << QStringLiteral("Timer Settings");
+        QTest::newRow("about") << commandNumber(CommandId::About) << QStringLiteral("About");
+        QTest::newRow("options") << commandNumber(CommandId::Options)
+                                 << QStringLiteral("Tallyclock Preferences");
+        QTest::newRow("speech") << commandNumber(CommandId::Speech)
+                                << QStringLiteral("Speech Settings");
+        QTest::newRow("editor") << commandNumber(CommandId::SettingsEditor)
+                                << QStringLiteral("Timer Settings");
         QTest::newRow("editor for a row")
-            << command::kSettingCheck << QStringLiteral("Timer Settings");
+            << commandNumber(CommandId::SettingCheck) << QStringLiteral("Timer Settings");
     }
     void dialogs() {
         QFETCH(int, command);
@@ -411,7 +415,7 @@ class EnglishInterfaceTest : public QObject {
         Program program(profile);
         MainFrame& frame = program.frame();
         QStringList messages;
-        withDialog(frame, command::kSettingsEditor, [&](QDialog& dialog) {
+        withDialog(frame, commandNumber(CommandId::SettingsEditor), [&](QDialog& dialog) {
             auto* name = child<QComboBox>(dialog, "settingName");
             auto* save = child<QPushButton>(dialog, "saveSetting");
             auto* add = child<QPushButton>(dialog, "addAlarm");
@@ -423,7 +427,7 @@ class EnglishInterfaceTest : public QObject {
             messages << messageOf([&] { save->click(); });
             messages << messageOf([&] { add->click(); });
         });
-        withDialog(frame, command::kOptions,
+        withDialog(frame, commandNumber(CommandId::Options),
                    [&](QDialog& dialog) { messages << messageOf([&] { dialog.close(); }); });
         QCOMPARE(messages.size(), 4);
         QCOMPARE(messages[0], QStringLiteral("Enter or choose a setting name."));
@@ -460,7 +464,7 @@ class EnglishInterfaceTest : public QObject {
         Program program(profile);
         MainFrame& frame = program.frame();
         QStringList words;
-        withDialog(frame, command::kOptions, [&](QDialog& dialog) {
+        withDialog(frame, commandNumber(CommandId::Options), [&](QDialog& dialog) {
             for (const char* name : {"hourWordEdit", "minuteWordEdit", "secondWordEdit"})
                 if (auto* edit = child<QLineEdit>(dialog, name))
                     words << edit->text();

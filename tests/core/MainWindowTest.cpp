@@ -43,7 +43,7 @@ struct SpeechLog {
     std::vector<std::string> spoken;
 };
 
-QString text(MenuSet& menus, int id) {
+QString text(const MenuSet& menus, int id) {
     QAction* action = menus.action(id);
     return action != nullptr ? action->text() : QStringLiteral("<none>");
 }
@@ -207,8 +207,8 @@ class MainWindowTest : public QObject {
             bool comboEnabled;
         };
         auto expect = [&](const Shown& want) {
-            QAction* startStop = frame.mainMenu().action(313);
-            QAction* pause = frame.mainMenu().action(325);
+            QAction* startStop = frame.mainMenu().action(CommandId::StartStopToggle, 1);
+            QAction* pause = frame.mainMenu().action(CommandId::PauseToggle, 1);
             QCOMPARE(panel.button(1)->text(), u8(want.button));
             QCOMPARE(startStop->text(), u8(want.startStop));
             QVERIFY(startStop->isEnabled());
@@ -218,20 +218,20 @@ class MainWindowTest : public QObject {
         };
         expect({"Start", "Start(&S)\tCtrl+S", "PAUSE(&P)\tCtrl+P", false, true});
         panel.combo(1)->setCurrentIndex(1);
-        frame.dispatchCommand(1022);
+        frame.dispatchCommand(CommandId::RowButton, 1);
         expect({"PAUSE", "STOP(&S)\tCtrl+S", "PAUSE(&P)\tCtrl+P", true, false});
-        frame.dispatchCommand(325);
+        frame.dispatchCommand(CommandId::PauseToggle, 1);
         expect({"*Restart*", "STOP(&S)\tCtrl+S", "*Restart*(&P)", true, false});
-        frame.dispatchCommand(1022);
+        frame.dispatchCommand(CommandId::RowButton, 1);
         expect({"PAUSE", "STOP(&S)\tCtrl+S", "PAUSE(&P)", true, false});
-        frame.dispatchCommand(313);
+        frame.dispatchCommand(CommandId::StartStopToggle, 1);
         expect({"Start", "Start(&S)", "PAUSE(&P)", false, true});
         panel.combo(1)->setCurrentIndex(2);
-        frame.dispatchCommand(313);
+        frame.dispatchCommand(CommandId::StartStopToggle, 1);
         QCOMPARE(program.row(1).state(), RowState::Running);
         expect({"STOP", "STOP(&S)\tCtrl+S", "PAUSE(&P)", false, false});
         // A Pause that does not apply changes nothing.
-        frame.dispatchCommand(325);
+        frame.dispatchCommand(CommandId::PauseToggle, 1);
         expect({"STOP", "STOP(&S)\tCtrl+S", "PAUSE(&P)", false, false});
     }
 
@@ -322,7 +322,7 @@ class MainWindowTest : public QObject {
         Program program(profile);
         MainFrame& frame = program.frame();
         QVERIFY(!frame.isTicking());
-        frame.dispatchCommand(312);
+        frame.dispatchCommand(CommandId::StartStopToggle);
         QVERIFY(frame.isTicking());
         QCOMPARE(frame.tickIntervalMs(), interval);
         // Up to a second the tick comes at the row's next second; above, Int
@@ -357,9 +357,9 @@ class MainWindowTest : public QObject {
             showActive(frame);
             QVERIFY(!frame.isTicking());
             // A run before the rest, so the tick has a last instant to compare.
-            frame.dispatchCommand(301);
+            frame.dispatchCommand(CommandId::AllStartStop);
             QCOMPARE(frame.tick(), GapKind::None);
-            frame.dispatchCommand(301);
+            frame.dispatchCommand(CommandId::AllStartStop);
             QVERIFY(!frame.isTicking());
             program.clock.suspend(3 * 3600);
             program.clock.advance(600);
@@ -369,9 +369,9 @@ class MainWindowTest : public QObject {
             else if (route == u"Ctrl+S"_s)
                 press(frame, 'S');
             else if (route == u"menu"_s)
-                frame.mainMenu().action(312)->trigger();
+                frame.mainMenu().action(CommandId::StartStopToggle)->trigger();
             else
-                frame.trayMenu().action(301)->trigger();
+                frame.trayMenu().action(CommandId::AllStartStop)->trigger();
         }
         QCOMPARE(program.row(0).state(), RowState::RunningPausable);
         QCOMPARE(display->text(), u8(" 00：05：00 "));
@@ -384,7 +384,7 @@ class MainWindowTest : public QObject {
         display->clear();
         QTRY_COMPARE(display->text(), u8(" 00：05：00 "));
 
-        frame.dispatchCommand(301);
+        frame.dispatchCommand(CommandId::AllStartStop);
         QVERIFY(!frame.isTicking());
     }
 
@@ -396,13 +396,13 @@ class MainWindowTest : public QObject {
         Program program(profile);
         MainFrame& frame = program.frame();
         choose(frame, 0, QStringLiteral("Egg"));
-        frame.dispatchCommand(312);
+        frame.dispatchCommand(CommandId::StartStopToggle);
         QVERIFY(frame.isTicking());
-        frame.dispatchCommand(324);
+        frame.dispatchCommand(CommandId::PauseToggle);
         QCOMPARE(program.row(0).state(), RowState::Paused);
         QVERIFY(!frame.isTicking());
         program.clock.advance(60);
-        frame.dispatchCommand(324);
+        frame.dispatchCommand(CommandId::PauseToggle);
         QVERIFY(frame.isTicking());
         QCOMPARE(frame.tick(), GapKind::None);
         QCOMPARE(frame.panel()->display(0)->text(), u8(" 00：05：00 "));
@@ -418,13 +418,13 @@ class MainWindowTest : public QObject {
         MainFrame& frame = program.frame();
         choose(frame, 0, QStringLiteral("Egg"));
         choose(frame, 1, QStringLiteral("Tea"));
-        frame.dispatchCommand(312);
+        frame.dispatchCommand(CommandId::StartStopToggle);
         program.clock.advanceMillis(200);
         frame.tick();
         QVERIFY(frame.msToNextTick() > 3 * frame.tickIntervalMs());
         QVERIFY(frame.msToNextTick() <= 1000);
 
-        frame.dispatchCommand(313);
+        frame.dispatchCommand(CommandId::StartStopToggle, 1);
         QCOMPARE(program.row(1).state(), RowState::RunningPausable);
         QCOMPARE(frame.panel()->display(1)->text(), u8(" 00：00：00 "));
         // Row 0's second comes first, 800 ms on; row 1's 200 ms after it.
@@ -483,11 +483,11 @@ class MainWindowTest : public QObject {
             press(frame, 'S');
             QComboBox* tea = frame.panel()->combo(1);
             tea->setCurrentIndex(tea->findText(QStringLiteral("Tea")));
-            frame.dispatchCommand(command::kSoundSwitch);
+            frame.dispatchCommand(CommandId::SoundSwitch);
             press(frame, 'S');
             QVERIFY(program.row(1).isRunning());
             QCOMPARE(log.prepared, 0);
-            frame.dispatchCommand(command::kSoundSwitch);
+            frame.dispatchCommand(CommandId::SoundSwitch);
         }
         QCOMPARE(log.prepared, 1);
         QVERIFY(log.spoken.empty());
@@ -504,7 +504,7 @@ class MainWindowTest : public QObject {
                 dialog->done(0);
         });
         closer.start(10);
-        frame.dispatchCommand(command::kSpeech);
+        frame.dispatchCommand(CommandId::Speech);
         QCOMPARE(log.prepared, 2);
     }
 
@@ -515,24 +515,24 @@ class MainWindowTest : public QObject {
         Program program(profile);
         MainFrame& frame = program.frame();
         QVERIFY(frame.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QVERIFY(frame.mainMenu().action(211)->isChecked());
-        QVERIFY(frame.trayMenu().action(212)->isChecked());
+        QVERIFY(frame.mainMenu().action(CommandId::Topmost)->isChecked());
+        QVERIFY(frame.trayMenu().action(CommandId::SoundSwitch)->isChecked());
 
-        frame.mainMenu().action(211)->trigger();
-        QVERIFY(!frame.mainMenu().action(211)->isChecked());
-        QVERIFY(!frame.trayMenu().action(211)->isChecked());
+        frame.mainMenu().action(CommandId::Topmost)->trigger();
+        QVERIFY(!frame.mainMenu().action(CommandId::Topmost)->isChecked());
+        QVERIFY(!frame.trayMenu().action(CommandId::Topmost)->isChecked());
         QVERIFY(!frame.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(frame.isVisible());
         QVERIFY(!program.app->options().topmost);
 
-        frame.trayMenu().action(212)->trigger();
-        QVERIFY(!frame.mainMenu().action(212)->isChecked());
-        QVERIFY(!frame.trayMenu().action(212)->isChecked());
+        frame.trayMenu().action(CommandId::SoundSwitch)->trigger();
+        QVERIFY(!frame.mainMenu().action(CommandId::SoundSwitch)->isChecked());
+        QVERIFY(!frame.trayMenu().action(CommandId::SoundSwitch)->isChecked());
         QVERIFY(!program.app->options().soundOn);
 
-        frame.dispatchCommand(211);
-        QVERIFY(frame.mainMenu().action(211)->isChecked());
-        QVERIFY(frame.trayMenu().action(211)->isChecked());
+        frame.dispatchCommand(CommandId::Topmost);
+        QVERIFY(frame.mainMenu().action(CommandId::Topmost)->isChecked());
+        QVERIFY(frame.trayMenu().action(CommandId::Topmost)->isChecked());
         QVERIFY(frame.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(profile.get("Top"), std::string("<absent>"));
         QCOMPARE(profile.get("Wav"), std::string("<absent>"));
@@ -541,8 +541,8 @@ class MainWindowTest : public QObject {
         off.set("Top", "0");
         off.set("Wav", "0");
         Program quiet(off);
-        QVERIFY(!quiet.frame().mainMenu().action(211)->isChecked());
-        QVERIFY(!quiet.frame().trayMenu().action(212)->isChecked());
+        QVERIFY(!quiet.frame().mainMenu().action(CommandId::Topmost)->isChecked());
+        QVERIFY(!quiet.frame().trayMenu().action(CommandId::SoundSwitch)->isChecked());
         QVERIFY(!quiet.frame().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }
 
@@ -610,7 +610,7 @@ class MainWindowTest : public QObject {
         const bool restored = shown[1] == u"Tea"_s;
         QCOMPARE(text(frame.mainMenu(), 337),
                  restored ? u8("Tea/設定確認(&T)") : u8("設定確認(&T)"));
-        QCOMPARE(frame.mainMenu().action(337)->isEnabled(), restored);
+        QCOMPARE(frame.mainMenu().action(CommandId::SettingCheck, 1)->isEnabled(), restored);
     }
 
     // With Save on the shown names are written at shutdown, "---" included;
@@ -628,8 +628,8 @@ class MainWindowTest : public QObject {
             choose(frame, 0, QStringLiteral("Tea"));
             choose(frame, 0, QStringLiteral("---"));
             QCOMPARE(text(frame.mainMenu(), 336), u8("設定確認(&T)"));
-            QVERIFY(!frame.mainMenu().action(336)->isEnabled());
-            frame.dispatchCommand(203);
+            QVERIFY(!frame.mainMenu().action(CommandId::SettingCheck)->isEnabled());
+            frame.dispatchCommand(CommandId::Exit);
             QVERIFY(frame.isShutDown());
         }
         QCOMPARE(profile.get("Select0"), std::string("---"));
@@ -641,7 +641,7 @@ class MainWindowTest : public QObject {
         {
             Program program(unsaved);
             program.frame().panel()->combo(0)->setCurrentIndex(1);
-            program.frame().dispatchCommand(203);
+            program.frame().dispatchCommand(CommandId::Exit);
         }
         QCOMPARE(unsaved.get("Select0"), std::string("<absent>"));
     }
@@ -655,7 +655,7 @@ class MainWindowTest : public QObject {
         MainFrame& frame = program.frame();
         QVERIFY(!frame.close());
         QVERIFY(!frame.isShutDown());
-        frame.dispatchCommand(203);
+        frame.dispatchCommand(CommandId::Exit);
         QVERIFY(frame.isShutDown());
         QVERIFY(!frame.isTicking());
     }
@@ -733,7 +733,7 @@ class MainWindowTest : public QObject {
         frame.tick();
         QCOMPARE(display->text(), u8("-00：00：01 "));
         QCOMPARE(colours(), std::make_pair(QColor(255, 0, 0), QColor(0, 255, 255)));
-        frame.dispatchCommand(312);
+        frame.dispatchCommand(CommandId::StartStopToggle);
         QCOMPARE(program.row(0).state(), RowState::Stopped);
         QCOMPARE(colours(), std::make_pair(QColor(255, 0, 0), QColor(0, 255, 255)));
     }
@@ -853,7 +853,7 @@ class MainWindowTest : public QObject {
             return true;
         });
         frame.setHelpUrl(QStringLiteral("https://example.org/help"));
-        frame.mainMenu().action(201)->trigger();
+        frame.mainMenu().action(CommandId::Help)->trigger();
         setOpenTargetHandler({});
         QCOMPARE(opened, QStringList{QStringLiteral("https://example.org/help")});
 
@@ -864,14 +864,14 @@ class MainWindowTest : public QObject {
         fireAlarm(program.app->options(), program.app->outputs(), loop, "");
         QVERIFY(program.app->outputs().soundStopTimerActive());
         QCOMPARE(program.app->outputs().soundStopTimerIntervalMs(), 10000);
-        frame.mainMenu().action(216)->trigger();
+        frame.mainMenu().action(CommandId::StopSound)->trigger();
         QVERIFY(!program.app->outputs().soundStopTimerActive());
         QVERIFY(!program.app->outputs().soundPlaying());
         // The tray menu's ♪Stop is the same command.
         fireAlarm(program.app->options(), program.app->outputs(), loop, "");
         QVERIFY(program.app->outputs().soundStopTimerActive());
-        QVERIFY(frame.trayMenu().action(216) != nullptr);
-        frame.trayMenu().action(216)->trigger();
+        QVERIFY(frame.trayMenu().action(CommandId::StopSound) != nullptr);
+        frame.trayMenu().action(CommandId::StopSound)->trigger();
         QVERIFY(!program.app->outputs().soundStopTimerActive());
 
         // Without a tray service the compact window (213) stays closed too.

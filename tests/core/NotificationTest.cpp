@@ -227,12 +227,12 @@ class NotificationTest : public QObject {
         FakeNotifications service(QStringLiteral("fake-3"));
         {
             Rig rig;
-            QAction* item = rig.frame().mainMenu().action(command::kNotifySwitch);
+            QAction* item = rig.frame().mainMenu().action(CommandId::NotifySwitch);
             QVERIFY(item && item->isCheckable() && item->isChecked());
-            QVERIFY(rig.frame().trayMenu().action(command::kNotifySwitch)->isChecked());
-            rig.frame().dispatchCommand(command::kNotifySwitch);
+            QVERIFY(rig.frame().trayMenu().action(CommandId::NotifySwitch)->isChecked());
+            rig.frame().dispatchCommand(CommandId::NotifySwitch);
             QVERIFY(!item->isChecked());
-            QVERIFY(!rig.frame().trayMenu().action(command::kNotifySwitch)->isChecked());
+            QVERIFY(!rig.frame().trayMenu().action(CommandId::NotifySwitch)->isChecked());
             rig.start(0, QStringLiteral("Tea"));
             rig.run(3);
             // Toggled for the run only, as the other switches.
@@ -240,7 +240,7 @@ class NotificationTest : public QObject {
         }
         {
             Rig rig("0");
-            QVERIFY(!rig.frame().mainMenu().action(command::kNotifySwitch)->isChecked());
+            QVERIFY(!rig.frame().mainMenu().action(CommandId::NotifySwitch)->isChecked());
             rig.start(0, QStringLiteral("Tea"));
             rig.run(3);
         }
@@ -260,7 +260,7 @@ class NotificationTest : public QObject {
             rig.run(3);
             QTest::qWait(200);
             QCOMPARE(rig.program->commands, std::vector<std::string>{"touch /tmp/egg"});
-            rig.frame().dispatchCommand(command::kAllStartStop);
+            rig.frame().dispatchCommand(CommandId::AllStartStop);
             QTest::qWait(100);
         }
         qInstallMessageHandler(previous);

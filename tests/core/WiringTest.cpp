@@ -47,13 +47,13 @@ class WiringTest : public QObject {
 
         shell_->click(TrayIcon::Click::Left);
         QVERIFY(frame().isVisible());
-        frame().dispatchCommand(204);
+        frame().dispatchCommand(CommandId::Close);
         QVERIFY(!frame().isVisible());
         QVERIFY(shell_->shown);
         QCOMPARE(shell_->adds, 1);
 
         // The real close takes the icon away.
-        frame().dispatchCommand(203);
+        frame().dispatchCommand(CommandId::Exit);
         QVERIFY(!shell_->shown);
         QCOMPARE(tray_->state(), TrayIcon::State::NotSetUp);
     }
@@ -63,19 +63,19 @@ class WiringTest : public QObject {
         QVERIFY(frame().isVisible());
         QVERIFY(!shell_->shown);
         frame().panel()->combo(0)->setCurrentIndex(1);
-        frame().dispatchCommand(1021);  // starts Tea, pausable
+        frame().dispatchCommand(CommandId::RowButton);  // starts Tea, pausable
         QCOMPARE(imageOf(*tray_, frame().windowIcon()), 1);
 
-        frame().dispatchCommand(215);
+        frame().dispatchCommand(CommandId::ToTray);
         QVERIFY(!frame().isVisible());
         QCOMPARE(imageOf(*tray_, shell_->icon), 1);
 
-        frame().dispatchCommand(1021);  // pauses
+        frame().dispatchCommand(CommandId::RowButton);  // pauses
         QCOMPARE(app_->row(0).state(), RowState::Paused);
         QCOMPARE(imageOf(*tray_, shell_->icon), 1);
         QCOMPARE(imageOf(*tray_, frame().windowIcon()), 1);
 
-        frame().dispatchCommand(301);  // all stop
+        frame().dispatchCommand(CommandId::AllStartStop);  // all stop
         QCOMPARE(imageOf(*tray_, shell_->icon), 0);
         QCOMPARE(imageOf(*tray_, frame().windowIcon()), 0);
     }
@@ -85,7 +85,7 @@ class WiringTest : public QObject {
         TimerPanel& panel = *frame().panel();
         const QRect home = panel.display(2)->geometry();
         panel.combo(2)->setCurrentIndex(1);
-        frame().dispatchCommand(213);
+        frame().dispatchCommand(CommandId::CompactWindow);
         QWidget* compact = frame().compactWindow();
         QVERIFY(compact != nullptr);
         QCOMPARE(panel.display(2)->parentWidget(), compact);
@@ -98,12 +98,12 @@ class WiringTest : public QObject {
         QVERIFY(!frame().isVisible());
 
         // The tick keeps writing to the borrowed display.
-        frame().dispatchCommand(1023);
+        frame().dispatchCommand(CommandId::RowButton, 2);
         clock_.advance(5);
         frame().tick();
         QCOMPARE(panel.display(2)->text(), QString::fromUtf8(" 00：02：55 "));
 
-        frame().dispatchCommand(213);
+        frame().dispatchCommand(CommandId::CompactWindow);
         QVERIFY(frame().compactWindow() == nullptr);
         QCOMPARE(panel.display(2)->parentWidget(), &panel);
         QCOMPARE(panel.display(2)->geometry(), home);

@@ -69,7 +69,7 @@ class OptionsWiringTest : public QObject {
             acted = true;
             QTest::mouseClick(dialog->control<QAbstractButton>(id::kOk), Qt::LeftButton);
         });
-        frame.dispatchCommand(205);
+        frame.dispatchCommand(CommandId::Options);
         QVERIFY(acted);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
 
@@ -81,7 +81,7 @@ class OptionsWiringTest : public QObject {
         QCOMPARE(frame.tickIntervalMs(), 100);
         // Re-armed, but no row runs: the new interval waits for one.
         QVERIFY(!frame.isTicking());
-        frame.dispatchCommand(301);
+        frame.dispatchCommand(CommandId::AllStartStop);
         QVERIFY(frame.isTicking());
         QCOMPARE(frame.tickIntervalMs(), 100);
         // Rows 1 and 2 keep their colours.

@@ -167,7 +167,7 @@ class RemoteControlTest : public QObject {
         QCOMPARE(instance.command({u"--select"_s, u"1"_s, u"Egg"_s, u"--start"_s, u"1"_s}).code, 0);
         QCOMPARE(instance.panel().combo(0)->currentText(), QStringLiteral("Egg"));
         QCOMPARE(instance.state(0), RowState::RunningPausable);
-        QCOMPARE(instance.frame().mainMenu().action(336)->text(),
+        QCOMPARE(instance.frame().mainMenu().action(CommandId::SettingCheck)->text(),
                  QStringLiteral("Egg/設定確認(&T)"));
 
         // Start leaves a running row alone (the toggle would stop it).
@@ -187,7 +187,7 @@ class RemoteControlTest : public QObject {
         QCOMPARE(instance.state(0), RowState::RunningPausable);
         QCOMPARE(instance.command({u"--stop"_s, u"all"_s}).code, 0);
         QVERIFY(!instance.frame().anyRowRunning());
-        QCOMPARE(instance.frame().mainMenu().action(301)->text(),
+        QCOMPARE(instance.frame().mainMenu().action(CommandId::AllStartStop)->text(),
                  QStringLiteral("全Start(&S)\tCtrl+S"));
 
         QCOMPARE(instance.command({u"--compact"_s}).code, 0);
@@ -195,7 +195,7 @@ class RemoteControlTest : public QObject {
         QCOMPARE(instance.command({u"--compact"_s}).code, 0);
         QVERIFY(instance.frame().compactWindow() == nullptr);
 
-        instance.frame().dispatchCommand(215);  // into the tray
+        instance.frame().dispatchCommand(CommandId::ToTray);  // into the tray
         QVERIFY(!instance.frame().isVisible());
         QCOMPARE(instance.command({u"--show"_s}).code, 0);
         QVERIFY(instance.frame().isVisible());
@@ -217,8 +217,8 @@ class RemoteControlTest : public QObject {
         Instance instance(profile);
         instance.panel().combo(0)->setCurrentIndex(1);  // Egg
         instance.panel().combo(1)->setCurrentIndex(2);  // Tea
-        instance.frame().dispatchCommand(1021);
-        instance.frame().dispatchCommand(1022);
+        instance.frame().dispatchCommand(CommandId::RowButton);
+        instance.frame().dispatchCommand(CommandId::RowButton, 1);
         instance.tick(5);
 
         Run shown = instance.command({u"--status"_s});
@@ -227,7 +227,7 @@ class RemoteControlTest : public QObject {
                                            "2\tTea\trunning\t 00：00：05 \tno\n"
                                            "3\t---\tstopped\t\tno\n"));
 
-        instance.frame().dispatchCommand(1022);  // pause Tea
+        instance.frame().dispatchCommand(CommandId::RowButton, 1);  // pause Tea
         const Run json = instance.command({u"--status"_s, u"--json"_s});
         QCOMPARE(json.code, 0);
         QJsonParseError error{};
@@ -292,8 +292,8 @@ class RemoteControlTest : public QObject {
         addSettings(profile);
         Instance instance(profile);
         instance.panel().combo(0)->setCurrentIndex(2);  // Tea
-        instance.frame().dispatchCommand(1021);
-        instance.frame().dispatchCommand(313);  // row 2 as a clock
+        instance.frame().dispatchCommand(CommandId::RowButton);
+        instance.frame().dispatchCommand(CommandId::StartStopToggle, 1);  // row 2 as a clock
 
         struct Case {
             QStringList arguments;
@@ -375,7 +375,7 @@ class RemoteControlTest : public QObject {
         Profile profile;
         Instance instance(profile);
         for (const char* program : {TALLYCLOCK_BINARY, TALLYCLOCK_WINDOW_BINARY}) {
-            instance.frame().dispatchCommand(215);
+            instance.frame().dispatchCommand(CommandId::ToTray);
             QVERIFY(!instance.frame().isVisible());
             const Run second = run(QString::fromLatin1(program),
                                    {QStringLiteral("--profile"), instance.profilePath});
@@ -384,7 +384,7 @@ class RemoteControlTest : public QObject {
             QVERIFY(instance.tray->shown);  // the icon stays, as for a click on it
         }
         // The desktop's activation does the same.
-        instance.frame().dispatchCommand(215);
+        instance.frame().dispatchCommand(CommandId::ToTray);
         QCOMPARE(callInstance(instance, QStringLiteral("Activate"), {QVariantMap()},
                               QString::fromLatin1(remote::kApplicationInterface))
                      .type(),

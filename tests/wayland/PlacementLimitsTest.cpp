@@ -71,9 +71,9 @@ class PlacementLimitsTest : public QObject {
         Program program(profile);
         MainFrame& frame = program.frame();
         const bool limited = windowPlacementLimited();
-        frame.dispatchCommand(command::kTopmost);  // a toggle re-applies the item states
-        for (MenuSet* menus : {&frame.mainMenu(), &frame.trayMenu()}) {
-            QAction* item = menus->action(command::kTopmost);
+        frame.dispatchCommand(CommandId::Topmost);  // a toggle re-applies the item states
+        for (const MenuSet* menus : {&frame.mainMenu(), &frame.trayMenu()}) {
+            QAction* item = menus->action(CommandId::Topmost);
             QCOMPARE(item->isEnabled(), !limited);
             QCOMPARE(item->toolTip() == placementLimitNote(), limited);
         }

@@ -110,16 +110,16 @@ int main(int argc, char** argv) {
     wait(800);
     bool ok = saveScreen(picture("main-window"), frame.frameGeometry().adjusted(-8, -8, 8, 8));
 
-    frame.dispatchCommand(command::kCompactWindow);
+    frame.dispatchCommand(CommandId::CompactWindow);
     clock.advance(1);
     frame.tick();
     wait(800);
     ok = saveScreen(picture("compact-window"), QGuiApplication::primaryScreen()->geometry()) && ok;
-    frame.dispatchCommand(command::kCompactWindow);
+    frame.dispatchCommand(CommandId::CompactWindow);
     wait(300);
 
     // Each dialog as it opens, closed again without storing.
-    const auto shootDialog = [&](int command, const char* name) {
+    const auto shootDialog = [&](CommandId command, const char* name) {
         QTimer::singleShot(800, [&, name] {
             if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 ok =
@@ -132,10 +132,10 @@ int main(int argc, char** argv) {
         frame.dispatchCommand(command);
         wait(300);
     };
-    shootDialog(command::kAbout, "about-dialog");
-    shootDialog(command::kOptions, "options-dialog");
-    shootDialog(command::kSpeech, "speech-dialog");
-    shootDialog(command::kSettingsEditor, "timer-settings-dialog");
+    shootDialog(CommandId::About, "about-dialog");
+    shootDialog(CommandId::Options, "options-dialog");
+    shootDialog(CommandId::Speech, "speech-dialog");
+    shootDialog(CommandId::SettingsEditor, "timer-settings-dialog");
     frame.shutdown();
     return ok ? 0 : 1;
 }
