@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -94,6 +95,67 @@ void printMessage(const QString& message) {
     std::fprintf(stderr, "tallyclock: %s\n", message.toUtf8().constData());
 }
 
+// One instance per profile: the name is taken before any window exists, so
+// a second start only hands its command line over and ends. The exit code
+// when this start ends here without an instance to hand it to.
+std::optional<int> handOver(const tallyclock::CommandLine& commandLine, QDBusConnection& bus,
+                            const QString& busName) {
+    namespace remote = tallyclock::remote;
+    if (bus.isConnected()) {
+        if (!remote::claimInstanceName(bus, busName)) {
+            remote::RemoteClient client(bus, busName);
+            const auto outcome =
+                commandLine.forInstance() ? client.run(commandLine) : client.activate();
+            if (outcome != remote::RemoteClient::Outcome::NotRunning)
+                remote::finishClient(outcome == remote::RemoteClient::Outcome::Done ? 0 : 1);
+            // The other instance has just gone: this one takes its place.
+            remote::claimInstanceName(bus, busName);
+        }
+    } else if (commandLine.forInstance()) {
+        printMessage(remote::noSessionBusMessage());
+        return 1;
+    }
+    if (!commandLine.mayStartProgram()) {
+        printMessage(remote::notRunningMessage());
+        remote::finishClient(1);
+    }
+    return std::nullopt;
+}
+
+tallyclock::Application::Config applicationConfig(const std::string& profile) {
+    tallyclock::Application::Config config;
+    config.profilePath = profile;
+    config.notifications = true;
+    config.watchSleep = true;
+    config.registerSpeech = [](tallyclock::SpeechEngine& engine,
+                               const tallyclock::AppOptions& options) {
+        // A voice alarm waits for its engine as long as an alarm may fire late;
+        // an alarm is due at its second and the one after, so one second at least.
+        tallyclock::registerSpeechBackEnds(
+            engine, [&options] { return std::chrono::seconds(std::max(options.lateSeconds, 1)); });
+    };
+    config.makeTray = [] { return std::make_unique<tallyclock::TrayIcon>(); };
+    return config;
+}
+
+// The ends of the run: the window's shutdown ends the event loops, and the
+// application's end and the session's questions reach the window.
+void connectShutdown(QApplication& app, tallyclock::MainFrame* frame) {
+    // exit(), not quit(): quit() first asks every window to close, and an open
+    // dialog would then ask its questions after the shutdown has run.
+    // exit() leaves every event loop, a dialog's too, without asking.
+    QObject::connect(
+        frame, &tallyclock::MainFrame::closed, &app, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, frame, [frame] { frame->shutdown(); });
+    // A session manager asks for data before the session ends (and at
+    // checkpoints, when the program goes on): keep the selections.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, frame, [frame](QSessionManager&) {
+        if (!frame->isShutDown())
+            tallyclock::saveSelection(frame->services().store, *frame->panel());
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,47 +196,17 @@ int main(int argc, char** argv) {
     // Japanese, or English for a user whose desktop speaks another language;
     // the standard buttons of message boxes and choosers follow.
     tallyclock::installTranslationsFromEnvironment();
-    // One instance per profile: the name is taken before any window exists,
-    // so a second start only hands its command line over.
     QDBusConnection bus = QDBusConnection::sessionBus();
     const QString busName = remote::instanceBusName(profile);
-    if (bus.isConnected()) {
-        if (!remote::claimInstanceName(bus, busName)) {
-            remote::RemoteClient client(bus, busName);
-            const auto outcome =
-                commandLine.forInstance() ? client.run(commandLine) : client.activate();
-            if (outcome != remote::RemoteClient::Outcome::NotRunning)
-                remote::finishClient(outcome == remote::RemoteClient::Outcome::Done ? 0 : 1);
-            // The other instance has just gone: this one takes its place.
-            remote::claimInstanceName(bus, busName);
-        }
-    } else if (commandLine.forInstance()) {
-        printMessage(remote::noSessionBusMessage());
-        return 1;
-    }
-    if (!commandLine.mayStartProgram()) {
-        printMessage(remote::notRunningMessage());
-        remote::finishClient(1);
-    }
+    if (const std::optional<int> code = handOver(commandLine, bus, busName))
+        return *code;
 
     const std::unique_ptr<tallyclock::BenchReporters> benchReporters =
         tallyclock::BenchReporters::fromEnvironment();
 
     // The window's first font comes with the application's objects.
     fonts.finish();
-    tallyclock::Application::Config config;
-    config.profilePath = profile;
-    config.notifications = true;
-    config.watchSleep = true;
-    config.registerSpeech = [](tallyclock::SpeechEngine& engine,
-                               const tallyclock::AppOptions& options) {
-        // A voice alarm waits for its engine as long as an alarm may fire late;
-        // an alarm is due at its second and the one after, so one second at least.
-        tallyclock::registerSpeechBackEnds(
-            engine, [&options] { return std::chrono::seconds(std::max(options.lateSeconds, 1)); });
-    };
-    config.makeTray = [] { return std::make_unique<tallyclock::TrayIcon>(); };
-    tallyclock::Application application(std::move(config));
+    tallyclock::Application application(applicationConfig(profile));
     if (!application.initialise() || application.mainFrame() == nullptr) {
         std::fprintf(stderr, "tallyclock: the main window could not be created.\n");
         return 1;
@@ -191,20 +223,8 @@ int main(int argc, char** argv) {
     for (const tallyclock::RemoteVerb& verb : commandLine.verbs)
         if (const remote::ControlError error = control.apply(verb))
             printMessage(error.message);
-    // exit(), not quit(): quit() first asks every window to close, and an open
-    // dialog would then ask its questions after the shutdown has run.
-    // exit() leaves every event loop, a dialog's too, without asking.
-    QObject::connect(
-        frame, &tallyclock::MainFrame::closed, &app, [] { QCoreApplication::exit(0); },
-        Qt::QueuedConnection);
+    connectShutdown(app, frame);
     // Signals and the end of the desktop session run the ordinary shutdown.
     tallyclock::SignalQuitter quitter([frame] { frame->shutdown(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, frame, [frame] { frame->shutdown(); });
-    // A session manager asks for data before the session ends (and at
-    // checkpoints, when the program goes on): keep the selections.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, frame, [frame](QSessionManager&) {
-        if (!frame->isShutDown())
-            tallyclock::saveSelection(frame->services().store, *frame->panel());
-    });
     return app.exec();
 }

@@ -144,176 +144,210 @@ QWidget* OptionsDialog::control(int controlId) const {
     return found == controls_.end() ? nullptr : found->second;
 }
 
-void OptionsDialog::build() {
-    const DialogUnits u = DialogUnits::of(font());
-    const bool english = currentUiLanguage() == UiLanguage::English;
-    // A place across: the Japanese layout's, or the wider English one's.
-    const auto across = [english](int japanese, int inEnglish) {
-        return english ? inEnglish : japanese;
-    };
-    const int width = across(201, 252);
-    setFixedSize(u.x(width), u.y(252));
+// Places the options' controls in dialog units and keeps each one under its
+// id; the English layout is wider.
+class OptionsDialog::Layout {
+  public:
+    explicit Layout(OptionsDialog& dialog)
+        : u(DialogUnits::of(dialog.font())),
+          english(currentUiLanguage() == UiLanguage::English),
+          dialog_(dialog) {}
 
-    const auto label = [&](const char* text, int x, int y) {
-        auto* widget = new QLabel(tx(text), this);
+    // A place across: the Japanese layout's, or the wider English one's.
+    int across(int japanese, int inEnglish) const { return english ? inEnglish : japanese; }
+    void label(const char* text, int x, int y) {
+        auto* widget = new QLabel(tx(text), &dialog_);
         widget->move(u.x(x), u.y(y));
         widget->resize(widget->sizeHint());
-    };
-    const auto keep = [&](int controlId, QWidget* widget, const char* name) {
+    }
+    void keep(int controlId, QWidget* widget, const char* name) {
         widget->setObjectName(QString::fromLatin1(name));
-        controls_[controlId] = widget;
-    };
-    const auto edit = [&](int controlId, const char* name, QRect rect, int limit, bool digitsOnly) {
-        auto* line = new QLineEdit(this);
+        dialog_.controls_[controlId] = widget;
+    }
+    QLineEdit* edit(int controlId, const char* name, QRect rect, int limit, bool digitsOnly) {
+        auto* line = new QLineEdit(&dialog_);
         line->setGeometry(rect);
         line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         new TypingLimit(line, limit, digitsOnly);
         keep(controlId, line, name);
         return line;
-    };
-    const auto signedEdit = [&](int controlId, const char* name, QRect rect) {
+    }
+    QLineEdit* signedEdit(int controlId, const char* name, QRect rect) {
         QLineEdit* line = edit(controlId, name, rect, 5, false);
-        connect(line, &QLineEdit::textChanged, this,
+        connect(line, &QLineEdit::textChanged, &dialog_,
                 [line] { filterSignedEdit(line, kSignedEditSize); });
         return line;
-    };
-    const auto upDown = [&](int controlId, const char* name, QLineEdit* buddy, int low, int high,
-                            bool isSigned) {
-        auto* arrows = new UpDown(buddy, low, high, isSigned, this);
-        keep(controlId, arrows, name);
-    };
-    const auto pushButton = [&](int controlId, const char* name, const char* text, QRect rect) {
-        auto* button = new QPushButton(tx(text), this);
+    }
+    void upDown(int controlId, const char* name, QLineEdit* buddy, int low, int high,
+                bool isSigned) {
+        keep(controlId, new UpDown(buddy, low, high, isSigned, &dialog_), name);
+    }
+    QPushButton* pushButton(int controlId, const char* name, const char* text, QRect rect) {
+        auto* button = new QPushButton(tx(text), &dialog_);
         button->setGeometry(rect);
         keep(controlId, button, name);
         return button;
-    };
-    const auto check = [&](int controlId, const char* name, const char* text, int x, int y) {
-        auto* box = new QCheckBox(tx(text), this);
+    }
+    QCheckBox* check(int controlId, const char* name, const char* text, int x, int y) {
+        auto* box = new QCheckBox(tx(text), &dialog_);
         box->move(u.x(x), u.y(y));
         box->resize(box->sizeHint().width(), std::max(u.y(12), box->sizeHint().height()));
         keep(controlId, box, name);
         return box;
-    };
+    }
 
-    label(QT_TRANSLATE_NOOP("Options", "初期位置"), 8, 8);
-    label("X", 40, 8);
-    label("Y", 82, 8);
-    QLineEdit* x = signedEdit(id::kXEdit, "startXEdit", u.rect(46, 8, 30, 12));
-    upDown(id::kXUpDown, "startXUpDown", x, -kPositionLimit, kPositionLimit, true);
-    QLineEdit* y = signedEdit(id::kYEdit, "startYEdit", u.rect(87, 8, 30, 12));
-    upDown(id::kYUpDown, "startYUpDown", y, -kPositionLimit, kPositionLimit, true);
+    const DialogUnits u;
+    const bool english;
+
+  private:
+    OptionsDialog& dialog_;
+};
+
+void OptionsDialog::build() {
+    Layout l(*this);
+    const int width = l.across(201, 252);
+    setFixedSize(l.u.x(width), l.u.y(252));
+    buildPlacement(l);
+    buildColours(l);
+    buildCompactWindow(l);
+    buildStartUp(l);
+    buildButtons(l, width);
+}
+
+// The main window's place, its opacity and the display font.
+void OptionsDialog::buildPlacement(Layout& l) {
+    l.label(QT_TRANSLATE_NOOP("Options", "初期位置"), 8, 8);
+    l.label("X", 40, 8);
+    l.label("Y", 82, 8);
+    QLineEdit* x = l.signedEdit(id::kXEdit, "startXEdit", l.u.rect(46, 8, 30, 12));
+    l.upDown(id::kXUpDown, "startXUpDown", x, -kPositionLimit, kPositionLimit, true);
+    QLineEdit* y = l.signedEdit(id::kYEdit, "startYEdit", l.u.rect(87, 8, 30, 12));
+    l.upDown(id::kYUpDown, "startYUpDown", y, -kPositionLimit, kPositionLimit, true);
     QPushButton* take =
-        pushButton(id::kTakePosition, "takePositionButton",
-                   QT_TRANSLATE_NOOP("Options", "現在位置取得"), u.rect(122, 8, 60, 12));
+        l.pushButton(id::kTakePosition, "takePositionButton",
+                     QT_TRANSLATE_NOOP("Options", "現在位置取得"), l.u.rect(122, 8, 60, 12));
     connect(take, &QPushButton::clicked, this, &OptionsDialog::takeMainWindowPosition);
 
-    label(QT_TRANSLATE_NOOP("Options", "透過度"), 8, 24);
-    label(QT_TRANSLATE_NOOP("Options", "Active時"), 40, 24);
-    label(QT_TRANSLATE_NOOP("Options", "非Active時"), 122, 24);
+    l.label(QT_TRANSLATE_NOOP("Options", "透過度"), 8, 24);
+    l.label(QT_TRANSLATE_NOOP("Options", "Active時"), 40, 24);
+    l.label(QT_TRANSLATE_NOOP("Options", "非Active時"), 122, 24);
     QLineEdit* active =
-        edit(id::kActiveAlphaEdit, "activeAlphaEdit", u.rect(68, 24, 26, 12), 3, true);
-    upDown(id::kActiveAlphaUpDown, "activeAlphaUpDown", active, 0, 255, false);
+        l.edit(id::kActiveAlphaEdit, "activeAlphaEdit", l.u.rect(68, 24, 26, 12), 3, true);
+    l.upDown(id::kActiveAlphaUpDown, "activeAlphaUpDown", active, 0, 255, false);
     QLineEdit* inactive =
-        edit(id::kInactiveAlphaEdit, "inactiveAlphaEdit", u.rect(156, 24, 26, 12), 3, true);
-    upDown(id::kInactiveAlphaUpDown, "inactiveAlphaUpDown", inactive, 0, 255, false);
+        l.edit(id::kInactiveAlphaEdit, "inactiveAlphaEdit", l.u.rect(156, 24, 26, 12), 3, true);
+    l.upDown(id::kInactiveAlphaUpDown, "inactiveAlphaUpDown", inactive, 0, 255, false);
 
-    label(QT_TRANSLATE_NOOP("Options", "文字高"), 8, 40);
-    QLineEdit* size = edit(id::kFontSizeEdit, "fontSizeEdit", u.rect(40, 40, 22, 12), 2, true);
-    upDown(id::kFontSizeUpDown, "fontSizeUpDown", size, 9, 99, false);
+    l.label(QT_TRANSLATE_NOOP("Options", "文字高"), 8, 40);
+    QLineEdit* size = l.edit(id::kFontSizeEdit, "fontSizeEdit", l.u.rect(40, 40, 22, 12), 2, true);
+    l.upDown(id::kFontSizeUpDown, "fontSizeUpDown", size, 9, 99, false);
     auto* bold = new QCheckBox(tx(QT_TRANSLATE_NOOP("Options", "Bold")), this);
-    bold->setGeometry(u.rect(68, 40, 30, 12));
+    bold->setGeometry(l.u.rect(68, 40, 30, 12));
     bold->resize(std::max(bold->width(), bold->sizeHint().width()), bold->height());
-    keep(id::kBoldCheck, bold, "boldCheck");
+    l.keep(id::kBoldCheck, bold, "boldCheck");
+}
 
-    label(QT_TRANSLATE_NOOP("Options", "色指定"), 8, 57);
-    label(QT_TRANSLATE_NOOP("Options", "通常文字/背景"), across(49, 40), 57);
-    label(QT_TRANSLATE_NOOP("Options", "超過時文字/背景"), across(122, 146), 57);
-    label("(1)", 28, 66);
-    label("(2)", 28, 80);
-    label("(3)", 28, 94);
+void OptionsDialog::buildColours(Layout& l) {
+    l.label(QT_TRANSLATE_NOOP("Options", "色指定"), 8, 57);
+    l.label(QT_TRANSLATE_NOOP("Options", "通常文字/背景"), l.across(49, 40), 57);
+    l.label(QT_TRANSLATE_NOOP("Options", "超過時文字/背景"), l.across(122, 146), 57);
+    l.label("(1)", 28, 66);
+    l.label("(2)", 28, 80);
+    l.label("(3)", 28, 94);
     for (int column = 0; column < 4; ++column) {
         for (int row = 0; row < 3; ++row) {
             const int index = 3 * column + row;
             auto* swatch = new ColorSwatchButton(colors_[static_cast<std::size_t>(index)], this);
             swatch->setGeometry(
-                u.rect(english ? kEnglishSwatchColumns[column] : kSwatchColumns[column],
-                       kSwatchRows[row], across(37, 48), 12));
+                l.u.rect(l.english ? kEnglishSwatchColumns[column] : kSwatchColumns[column],
+                         kSwatchRows[row], l.across(37, 48), 12));
             swatch->setObjectName(QStringLiteral("swatch%1").arg(index));
             swatch->setRole(swatchRole(static_cast<std::size_t>(index)));
             controls_[id::kFirstSwatch + index] = swatch;
             connect(swatch, &QPushButton::clicked, this, [this, index] { chooseColor(index); });
         }
     }
+}
 
-    label(QT_TRANSLATE_NOOP("Options", "Cｻｲｽﾞ"), 8, 114);
+void OptionsDialog::buildCompactWindow(Layout& l) {
+    l.label(QT_TRANSLATE_NOOP("Options", "Cｻｲｽﾞ"), 8, 114);
     // English reads "Compact window" over "position", beside the choices.
-    label(QT_TRANSLATE_NOOP("Options", "位置"), across(30, 8), across(114, 124));
+    l.label(QT_TRANSLATE_NOOP("Options", "位置"), l.across(30, 8), l.across(114, 124));
     auto* fixed = new QRadioButton(tx(QT_TRANSLATE_NOOP("Options", "指定")), this);
-    fixed->setGeometry(u.rect(across(50, 70), 114, 22, 12));
+    fixed->setGeometry(l.u.rect(l.across(50, 70), 114, 22, 12));
     fixed->resize(std::max(fixed->width(), fixed->sizeHint().width()), fixed->height());
-    keep(id::kFixedPositionRadio, fixed, "fixedPositionRadio");
+    l.keep(id::kFixedPositionRadio, fixed, "fixedPositionRadio");
     auto* relative = new QRadioButton(tx(QT_TRANSLATE_NOOP("Options", "現在位置")), this);
-    relative->setGeometry(u.rect(across(50, 70), 128, 40, 13));
+    relative->setGeometry(l.u.rect(l.across(50, 70), 128, 40, 13));
     relative->resize(std::max(relative->width(), relative->sizeHint().width()), relative->height());
-    keep(id::kRelativePositionRadio, relative, "relativePositionRadio");
+    l.keep(id::kRelativePositionRadio, relative, "relativePositionRadio");
     QLineEdit* compactX =
-        signedEdit(id::kCompactXEdit, "compactXEdit", u.rect(across(85, 108), 114, 30, 12));
-    upDown(id::kCompactXUpDown, "compactXUpDown", compactX, -kPositionLimit, kPositionLimit, true);
+        l.signedEdit(id::kCompactXEdit, "compactXEdit", l.u.rect(l.across(85, 108), 114, 30, 12));
+    l.upDown(id::kCompactXUpDown, "compactXUpDown", compactX, -kPositionLimit, kPositionLimit,
+             true);
     QLineEdit* compactY =
-        signedEdit(id::kCompactYEdit, "compactYEdit", u.rect(across(126, 144), 114, 30, 12));
-    upDown(id::kCompactYUpDown, "compactYUpDown", compactY, -kPositionLimit, kPositionLimit, true);
-    QPushButton* corner = pushButton(id::kCornerButton, "cornerButton", id::kBottomRight,
-                                     u.rect(across(158, 180), 114, across(37, 60), 12));
+        l.signedEdit(id::kCompactYEdit, "compactYEdit", l.u.rect(l.across(126, 144), 114, 30, 12));
+    l.upDown(id::kCompactYUpDown, "compactYUpDown", compactY, -kPositionLimit, kPositionLimit,
+             true);
+    QPushButton* corner = l.pushButton(id::kCornerButton, "cornerButton", id::kBottomRight,
+                                       l.u.rect(l.across(158, 180), 114, l.across(37, 60), 12));
     connect(corner, &QPushButton::clicked, this, &OptionsDialog::pressCorner);
-    label(QT_TRANSLATE_NOOP("Options", "＋"), across(90, 168), 128);
+    l.label(QT_TRANSLATE_NOOP("Options", "＋"), l.across(90, 168), 128);
     auto* alignment = new QComboBox(this);
     // The template's height includes the dropped list; the field is one line.
-    alignment->setGeometry(u.x(across(100, 180)), u.y(128), u.x(across(57, 60)),
+    alignment->setGeometry(l.u.x(l.across(100, 180)), l.u.y(128), l.u.x(l.across(57, 60)),
                            alignment->sizeHint().height());
-    keep(id::kAlignmentList, alignment, "alignmentList");
+    l.keep(id::kAlignmentList, alignment, "alignmentList");
+}
 
-    label(QT_TRANSLATE_NOOP("Options", "初期設定"), 8, 146);
-    check(id::kTopmostCheck, "topmostCheck", QT_TRANSLATE_NOOP("Options", "最前面"), across(50, 70),
-          146);
-    check(id::kSoundCheck, "soundCheck", QT_TRANSLATE_NOOP("Options", "音声"), across(90, 118),
-          146);
-    check(id::kResidentCheck, "residentCheck", QT_TRANSLATE_NOOP("Options", "常駐"),
-          across(126, 166), 146);
+// What the program starts with, its tick, the spoken units and what it
+// keeps at the end.
+void OptionsDialog::buildStartUp(Layout& l) {
+    l.label(QT_TRANSLATE_NOOP("Options", "初期設定"), 8, 146);
+    l.check(id::kTopmostCheck, "topmostCheck", QT_TRANSLATE_NOOP("Options", "最前面"),
+            l.across(50, 70), 146);
+    l.check(id::kSoundCheck, "soundCheck", QT_TRANSLATE_NOOP("Options", "音声"), l.across(90, 118),
+            146);
+    l.check(id::kResidentCheck, "residentCheck", QT_TRANSLATE_NOOP("Options", "常駐"),
+            l.across(126, 166), 146);
 
-    label(QT_TRANSLATE_NOOP("Options", "ﾀｲﾏｰ割込"), 8, 160);
-    label(QT_TRANSLATE_NOOP("Options", "msec毎"), across(80, 110), 160);
-    QLineEdit* tick = edit(id::kTickEdit, "tickEdit", u.rect(across(40, 70), 160, 37, 12), 5, true);
-    upDown(id::kTickUpDown, "tickUpDown", tick, 100, 60000, false);
+    l.label(QT_TRANSLATE_NOOP("Options", "ﾀｲﾏｰ割込"), 8, 160);
+    l.label(QT_TRANSLATE_NOOP("Options", "msec毎"), l.across(80, 110), 160);
+    QLineEdit* tick =
+        l.edit(id::kTickEdit, "tickEdit", l.u.rect(l.across(40, 70), 160, 37, 12), 5, true);
+    l.upDown(id::kTickUpDown, "tickUpDown", tick, 100, 60000, false);
 
-    label(QT_TRANSLATE_NOOP("Options", "音声置換"), 8, 176);
-    label(QT_TRANSLATE_NOOP("Options", "hour"), across(40, 66), 176);
-    label(QT_TRANSLATE_NOOP("Options", "min"), across(96, 124), 176);
-    label(QT_TRANSLATE_NOOP("Options", "sec"), across(149, 188), 176);
-    const int wordWidth = across(34, 30);
-    edit(id::kHourWordEdit, "hourWordEdit", u.rect(across(54, 90), 176, wordWidth, 12), 10, false)
+    l.label(QT_TRANSLATE_NOOP("Options", "音声置換"), 8, 176);
+    l.label(QT_TRANSLATE_NOOP("Options", "hour"), l.across(40, 66), 176);
+    l.label(QT_TRANSLATE_NOOP("Options", "min"), l.across(96, 124), 176);
+    l.label(QT_TRANSLATE_NOOP("Options", "sec"), l.across(149, 188), 176);
+    const int wordWidth = l.across(34, 30);
+    l.edit(id::kHourWordEdit, "hourWordEdit", l.u.rect(l.across(54, 90), 176, wordWidth, 12), 10,
+           false)
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    edit(id::kMinuteWordEdit, "minuteWordEdit", u.rect(across(108, 154), 176, wordWidth, 12), 10,
-         false)
+    l.edit(id::kMinuteWordEdit, "minuteWordEdit", l.u.rect(l.across(108, 154), 176, wordWidth, 12),
+           10, false)
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    edit(id::kSecondWordEdit, "secondWordEdit", u.rect(across(161, 218), 176, wordWidth, 12), 10,
-         false)
+    l.edit(id::kSecondWordEdit, "secondWordEdit", l.u.rect(l.across(161, 218), 176, wordWidth, 12),
+           10, false)
         ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    QCheckBox* save = check(id::kSaveCheck, "saveSelectionCheck",
-                            QT_TRANSLATE_NOOP("Options", "終了時に選択設定を保存"), 8, 192);
+    QCheckBox* save = l.check(id::kSaveCheck, "saveSelectionCheck",
+                              QT_TRANSLATE_NOOP("Options", "終了時に選択設定を保存"), 8, 192);
     QCheckBox* autoStart =
-        check(id::kAutoCheck, "autoStartCheck", QT_TRANSLATE_NOOP("Options", "次回起動時に実行"),
-              across(108, 126), 192);
+        l.check(id::kAutoCheck, "autoStartCheck", QT_TRANSLATE_NOOP("Options", "次回起動時に実行"),
+                l.across(108, 126), 192);
     connect(save, &QCheckBox::toggled, autoStart, &QWidget::setEnabled);
-    check(id::kCloseToTrayCheck, "closeToTrayCheck",
-          QT_TRANSLATE_NOOP("Options", "「×閉じる」でﾀｽｸﾄﾚｲへ常駐する"), 8, 206);
+    l.check(id::kCloseToTrayCheck, "closeToTrayCheck",
+            QT_TRANSLATE_NOOP("Options", "「×閉じる」でﾀｽｸﾄﾚｲへ常駐する"), 8, 206);
+}
 
-    QPushButton* ok = pushButton(id::kOk, "okButton", QT_TRANSLATE_NOOP("Options", "OK"),
-                                 u.rect(width - 89, 230, 40, 16));
+void OptionsDialog::buildButtons(Layout& l, int width) {
+    QPushButton* ok = l.pushButton(id::kOk, "okButton", QT_TRANSLATE_NOOP("Options", "OK"),
+                                   l.u.rect(width - 89, 230, 40, 16));
     QPushButton* cancel =
-        pushButton(id::kCancel, "cancelButton", QT_TRANSLATE_NOOP("Options", "ｷｬﾝｾﾙ"),
-                   u.rect(width - 45, 230, 40, 16));
+        l.pushButton(id::kCancel, "cancelButton", QT_TRANSLATE_NOOP("Options", "ｷｬﾝｾﾙ"),
+                     l.u.rect(width - 45, 230, 40, 16));
     cancel->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { closeWith(id::kOk); });
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(id::kCancel); });

@@ -121,7 +121,13 @@ class OptionsDialog : public TemplateDialog {
     void closeBoxAnswered(bool save) override;
 
   private:
+    class Layout;
     void build();
+    void buildPlacement(Layout& layout);
+    void buildColours(Layout& layout);
+    void buildCompactWindow(Layout& layout);
+    void buildStartUp(Layout& layout);
+    void buildButtons(Layout& layout, int width);
     void bindControls();
     void bindOpacity();
     void bindColors();
