@@ -390,6 +390,19 @@ Exit status: 0 success, 1 no running Tallyclock or the action was refused, 2 a m
         <source>ｺﾏﾝﾄﾞ</source>
         <translation>Run</translation>
     </message>
+    <message>
+        <source>更新</source>
+        <comment>the alarm list&apos;s button</comment>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>タイマー設定 － 実行中の設定は見るだけで変更できません</source>
+        <translation>Timer Settings - a running setting can be viewed, not changed</translation>
+    </message>
+    <message>
+        <source>変更を保存しますか？</source>
+        <translation>Save your changes?</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

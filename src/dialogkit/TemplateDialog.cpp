@@ -41,7 +41,7 @@ void TemplateDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
         // Cancels: the close box's end without saving, and without its question.
-        if (!finished_) {
+        if (!finished_ && mayClose()) {
             closeBoxAnswered(false);
             if (!finished_)
                 finish();
@@ -52,6 +52,10 @@ void TemplateDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void TemplateDialog::closeEvent(QCloseEvent* event) {
+    if (!finished_ && !mayClose()) {
+        event->ignore();
+        return;
+    }
     if (!finished_) {
         closeBoxAnswered(closeBox_ == CloseBox::AsksToSave &&
                          showMessage(this, MessageKind::YesNo,

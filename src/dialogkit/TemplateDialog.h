@@ -24,6 +24,9 @@ class TemplateDialog : public QDialog {
     // The close box was pressed: the answer to its question, or false when
     // it asks none. The dialog ends afterwards unless it ended itself here.
     virtual void closeBoxAnswered(bool save) = 0;
+    // Asked first when the close box or Escape would end the dialog: false
+    // keeps it open (the user chose to stay).
+    virtual bool mayClose() { return true; }
 
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -155,8 +156,12 @@ void AlarmEditor::buildEditor(EditorBuilder& build) {
     build.button(kRevertAlarm, "revertAlarm", QT_TRANSLATE_NOOP("Editor", "取消"),
                  {244, 252, 30, 16});
     build.button(kAddAlarm, "addAlarm", QT_TRANSLATE_NOOP("Editor", "追加"), {244, 275, 30, 16});
-    build.button(kUpdateAlarm, "updateAlarm", QT_TRANSLATE_NOOP("Editor", "更新"),
-                 {244, 294, 30, 16});
+    // Not "Save" in English: beside the setting's own 更新, that word would
+    // promise what only the setting's button does.
+    build
+        .button(kUpdateAlarm, "updateAlarm", QT_TRANSLATE_NOOP("Editor", "更新"),
+                {244, 294, 30, 16})
+        ->setText(QCoreApplication::translate("Editor", "更新", "the alarm list's button"));
 }
 
 void AlarmEditor::connectControls() {
@@ -232,6 +237,10 @@ std::vector<AlarmEntry> AlarmEditor::alarmsToSave() {
     if (!text_->currentText().isEmpty())
         updateAlarm(selectedAlarm());
     sortAlarmList();
+    return alarms_->alarms();
+}
+
+const std::vector<AlarmEntry>& AlarmEditor::listed() const {
     return alarms_->alarms();
 }
 

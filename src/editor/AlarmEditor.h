@@ -56,6 +56,8 @@ class AlarmEditor : public QObject {
     void load(const std::vector<AlarmEntry>& alarms);
     // What a save stores: the edited alarm taken in, the list sorted.
     std::vector<AlarmEntry> alarmsToSave();
+    // The list as it stands, unsorted and without the edit in the fields.
+    const std::vector<AlarmEntry>& listed() const;
 
     QComboBox* textField() const { return text_; }
     bool overArea(const QPointF& position) const;

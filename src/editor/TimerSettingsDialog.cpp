@@ -39,6 +39,9 @@ using namespace editortext;
 namespace {
 
 const char* const kCaption = QT_TRANSLATE_NOOP("Editor", "タイマー設定");
+const char* const kViewOnlyCaption =
+    QT_TRANSLATE_NOOP("Editor", "タイマー設定 － 実行中の設定は見るだけで変更できません");
+const char* const kSaveChanges = QT_TRANSLATE_NOOP("Editor", "変更を保存しますか？");
 const char* const kNoMoreNames = QT_TRANSLATE_NOOP("Editor", "これ以上は登録できません。　　");
 const char* const kEnterName =
     QT_TRANSLATE_NOOP("Editor", "設定名を入力または選択してください。　　");
@@ -132,6 +135,7 @@ TimerSettingsDialog::TimerSettingsDialog(const TimerSettingsEditorContext& conte
     } else {
         setUpGeneralMode();
     }
+    markStored();
 }
 
 TimerSettingsDialog::~TimerSettingsDialog() = default;
@@ -294,6 +298,10 @@ void TimerSettingsDialog::setUpRowMode() {
     const QString name =
         rowList != nullptr ? leftChars(rowList->currentText(), kSettingNameRoom) : QString();
     const bool rowIdle = rowList == nullptr || rowList->isEnabled();
+    viewOnly_ = !rowIdle;
+    // Its buttons are grey; the title says why.
+    if (viewOnly_)
+        setWindowTitle(tx(kViewOnlyCaption));
     nameCombo_->hide();
     rowName_->addItem(name);
     rowName_->setCurrentIndex(0);
@@ -404,6 +412,45 @@ void TimerSettingsDialog::loadSetting(const std::string& name) {
     if (loadsDuration(setting))
         setDurationUnit(false, 5, 0, 86399);
     alarms_->load(setting.alarms);
+    markStored();
+}
+
+TimerSetting TimerSettingsDialog::formSetting() const {
+    TimerSetting setting = settingOfForm(readForm());
+    setting.alarms = alarms_->listed();
+    for (AlarmEntry& alarm : setting.alarms)
+        utf8Truncate(alarm.text, kAlarmTextRoom);
+    sortAlarms(setting.alarms, setting.displayKind);
+    return setting;
+}
+
+void TimerSettingsDialog::markStored() {
+    stored_ = formSetting();
+}
+
+bool TimerSettingsDialog::formChanged() const {
+    return stored_ && formSetting() != *stored_;
+}
+
+bool TimerSettingsDialog::closeAfterAsking() {
+    if (viewOnly_ || !formChanged())
+        return true;
+    switch (showMessage(this, MessageKind::YesNoCancel, tx(kSaveChanges))) {
+        case MessageResult::Yes:
+            // As 更新 saves, and the name joins the lists as closing does.
+            if (!saveSetting())
+                return false;
+            publishNames();
+            return true;
+        case MessageResult::No:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool TimerSettingsDialog::mayClose() {
+    return closeAfterAsking();
 }
 
 std::optional<std::string> TimerSettingsDialog::nameToSave() {
@@ -454,6 +501,7 @@ bool TimerSettingsDialog::saveSetting() {
         return false;
     }
     saveTimerSetting(context_.store, setting);
+    markStored();
 
     if (!rowMode() && findIgnoringCase(nameCombo_, q(setting.name)) < 0) {
         // The field keeps the name as typed.
@@ -533,6 +581,8 @@ void TimerSettingsDialog::saveAndClose() {
 }
 
 void TimerSettingsDialog::closeThroughButton() {
+    if (!closeAfterAsking())
+        return;
     publishNames();
     closeDialog();
 }

@@ -81,6 +81,13 @@ class TimerSettingsDialog : public TemplateDialog {
     void dropEvent(QDropEvent* event) override;
     void reject() override;
     void closeBoxAnswered(bool save) override;
+    bool mayClose() override;
+
+  public:
+    // The form differs from the setting as last loaded or saved.
+    bool formChanged() const;
+    // Opened on a running row: shown to look at, nothing can be stored.
+    bool viewOnly() const { return viewOnly_; }
 
   private:
     void buildNameRow(EditorBuilder& build);
@@ -94,6 +101,13 @@ class TimerSettingsDialog : public TemplateDialog {
 
     std::optional<std::string> nameToSave();
     SettingForm readForm() const;
+    // The setting as the form shows it, without its name; the alarms as
+    // listed, in stored order.
+    TimerSetting formSetting() const;
+    void markStored();
+    // Asks whether to save a changed form: true to go on closing (saved, or
+    // the changes dropped), false to stay.
+    bool closeAfterAsking();
     void showForm(const SettingForm& form);
     void setDurationUnit(bool minutes, int maxChars, int low, int high);
 
@@ -122,6 +136,8 @@ class TimerSettingsDialog : public TemplateDialog {
     QPushButton* durationUnit_ = nullptr;
     bool durationInMinutes_ = false;
     QPushButton* closeButton_ = nullptr;
+    std::optional<TimerSetting> stored_;
+    bool viewOnly_ = false;
 };
 
 // Runs the dialog modally over the owner until it is closed.

@@ -857,6 +857,105 @@ class EditorDialogTest : public QObject {
         }
     }
 
+    // A form that differs from what is stored is not dropped without a word:
+    // the close button, the close box and Escape ask, Yes saves as 更新 does,
+    // No drops the change, Cancel keeps the dialog open.
+    void closingAChangedFormAsks_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<std::string>("storedTime");
+        QTest::addColumn<bool>("open");
+        for (const QString& route : {u"button"_s, u"close box"_s, u"escape"_s}) {
+            QTest::addRow("%s, yes", qPrintable(route))
+                << route << int(MessageResult::Yes) << std::string("250") << false;
+            QTest::addRow("%s, no", qPrintable(route))
+                << route << int(MessageResult::No) << std::string("240") << false;
+            QTest::addRow("%s, cancel", qPrintable(route))
+                << route << int(MessageResult::Cancel) << std::string("240") << true;
+        }
+    }
+
+    void closingAChangedFormAsks() {
+        QFETCH(QString, route);
+        QFETCH(int, answer);
+        QFETCH(std::string, storedTime);
+        QFETCH(bool, open);
+        EditorFixture f({"Egg"});
+        storeAlarms(*f.store, "Egg", Remaining, {{30, 'V', 0, "egg"}}, 0, 240);
+        auto dialog = f.open();
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        chooseName(*dialog, 0);
+        QVERIFY(!dialog->formChanged());
+        type(*dialog, kDuration, QStringLiteral("250"));
+        QVERIFY(dialog->formChanged());
+        setNextMessageAnswer(static_cast<MessageResult>(answer));
+        if (route == u"button"_s)
+            click(*dialog, kClose);
+        else if (route == u"close box"_s)
+            dialog->close();
+        else
+            QTest::keyClick(editOf(*dialog, kDuration), Qt::Key_Escape);
+        const auto asked = lastMessageRequest();
+        QVERIFY(asked);
+        QCOMPARE(asked->text, QStringLiteral("変更を保存しますか？"));
+        QCOMPARE(asked->kind, int(MessageKind::YesNoCancel));
+        QCOMPARE(dialog->isVisible(), open);
+        QCOMPARE(f.store->rawRead("Egg", "Time", "", 64), storedTime);
+    }
+
+    // The case users met: an alarm put into the list with its own 更新 is
+    // part of the form; an unchanged form closes without a question.
+    void alarmListChangesCountAndUnchangedFormsCloseQuietly() {
+        EditorFixture f({"Egg"});
+        storeAlarms(*f.store, "Egg", Remaining, {{30, 'V', 0, "egg"}}, 0, 240);
+        {
+            auto dialog = f.open();
+            chooseName(*dialog, 0);
+            clickAlarm(*dialog, 0);
+            type(*dialog, kAlarmText, QStringLiteral("egg is done"));
+            click(*dialog, kUpdateAlarm);
+            QVERIFY(dialog->formChanged());
+            setNextMessageAnswer(MessageResult::Yes);
+            click(*dialog, kClose);
+            QVERIFY(!dialog->isVisible());
+            QVERIFY(f.fileText().find("egg is done") != std::string::npos);
+        }
+        clearLastMessageRequest();
+        {
+            auto dialog = f.open();
+            chooseName(*dialog, 0);
+            // Typing a name picks nothing and changes nothing stored.
+            type(*dialog, kNameCombo, QStringLiteral("Ham"));
+            click(*dialog, kClose);
+            QVERIFY(!dialog->isVisible());
+            QVERIFY(!lastMessageRequest());
+        }
+    }
+
+    // Opened on a running row, the editor says it can only be looked at, and
+    // closing asks nothing, whatever was touched.
+    void runningRowsSettingIsShownToLookAt() {
+        EditorFixture f({"Egg"});
+        storeAlarms(*f.store, "Egg", Remaining, {}, 0, 240);
+        f.lists[0]->setCurrentIndex(1);
+        {
+            auto dialog = f.open(0);
+            QVERIFY(!dialog->viewOnly());
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("タイマー設定"));
+        }
+        f.lists[0]->setEnabled(false);
+        auto dialog = f.open(0);
+        QVERIFY(dialog->viewOnly());
+        QCOMPARE(dialog->windowTitle(),
+                 QStringLiteral("タイマー設定 － 実行中の設定は見るだけで変更できません"));
+        type(*dialog, kDuration, QStringLiteral("250"));
+        click(*dialog, kClose);
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(!lastMessageRequest());
+        QCOMPARE(f.store->rawRead("Egg", "Time", "", 64), std::string("240"));
+    }
+
     void closeRefillsThePanelLists() {
         EditorFixture f({"Tea", "Egg", "Ham"});
         f.lists[0]->setCurrentIndex(1);  // Tea

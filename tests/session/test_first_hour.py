@@ -7,6 +7,7 @@ menu shows and hides the window, and one notification lists a second's
 alarms."""
 
 import os
+import re
 import shutil
 import tempfile
 import time
@@ -20,6 +21,7 @@ NOTIFY_SERVICE = os.environ.get("TALLYCLOCK_FAKE_NOTIFICATIONS", "")
 COMMAND_FAILED = "ｺﾏﾝﾄﾞを実行できませんでした"
 OPEN_FAILED = "ﾌｧｲﾙを開けませんでした"
 HELP_FAILED = "ﾍﾙﾌﾟを開けませんでした。"
+VIEW_ONLY_TITLE = "タイマー設定 － 実行中の設定は見るだけで変更できません"
 
 
 def alarm(seconds, kind, text):
@@ -57,6 +59,78 @@ class FirstHourTest(SessionTestCase):
         found = wait_until(
             lambda: [c for c in self.notices.calls() if c["summary"] == summary], timeout)
         return found or []
+
+    # 1: a changed form is not dropped without asking.
+
+    def open_row_editor(self, app, title=EDITOR_TITLE):
+        app.activate(app.main)
+        app.key("alt+1")  # row 1's menu
+        wait_until(app.menus, 3)
+        app.key("t")  # 設定確認(&T)
+        editor = app.wait_window(title)
+        self.assertIsNotNone(editor, f"{title} did not open")
+        app.activate(editor)
+        return editor
+
+    def click_at(self, app, window, x, y):
+        """A click at a place of the editor's layout, in its dialog units
+        (290 by 350 for the whole dialog)."""
+        info = app.session.run(["xwininfo", "-id", window])
+        width = int(re.search(r"Width: (\d+)", info).group(1))
+        height = int(re.search(r"Height: (\d+)", info).group(1))
+        app.session.xdotool("mousemove", "--window", window, str(int(x * width / 290)),
+                            str(int(y * height / 350)), "click", "1")
+        time.sleep(0.2)
+
+    def change_duration(self, app, editor, text):
+        self.click_at(app, editor, 155, 88)  # the duration field
+        app.key("ctrl+a")
+        app.session.xdotool("type", text)
+        time.sleep(0.2)
+
+    def question(self, app):
+        boxes = wait_until(app.message_boxes, 3)
+        self.assertTrue(boxes, "closing asked nothing")
+        app.activate(boxes[0])
+        return boxes[0]
+
+    def test_editor_asks_before_dropping_a_change(self):
+        app = self.run_app(profile_with())
+        editor = self.open_row_editor(app)
+        self.change_duration(app, editor, "250")
+        # Escape asks; Cancel stays.
+        app.key("Escape")
+        self.question(app)
+        app.key("Escape")
+        self.assertTrue(wait_until(lambda: not app.message_boxes(), 3))
+        self.assertTrue(app.is_viewable(editor), "Cancel closed the editor")
+        # The close box asks; No drops the change.
+        app.activate(editor)
+        app.key("alt+F4")
+        self.question(app)
+        app.key("alt+n")
+        self.assertTrue(wait_until(lambda: not app.windows(f"^{EDITOR_TITLE}$"), 3))
+        self.assertEqual(app.profile()["Tea"].get("Time"), "300")
+        # 閉じる asks; Yes saves as 更新 does.
+        editor = self.open_row_editor(app)
+        self.change_duration(app, editor, "250")
+        self.click_at(app, editor, 257, 335)  # 閉じる
+        self.question(app)
+        app.key("Return")
+        self.assertTrue(wait_until(lambda: not app.windows(f"^{EDITOR_TITLE}$"), 3))
+        self.assertEqual(app.profile()["Tea"].get("Time"), "250")
+        self.assertAlive()
+
+    # 6: a running row's setting is shown to look at.
+
+    def test_running_rows_editor_says_it_only_shows(self):
+        app = self.run_app(profile_with(Auto="1"))
+        editor = self.open_row_editor(app, VIEW_ONLY_TITLE)
+        self.change_duration(app, editor, "250")
+        self.click_at(app, editor, 257, 335)  # 閉じる
+        self.assertTrue(wait_until(lambda: not app.is_viewable(editor), 3))
+        self.assertEqual(app.message_boxes(), [], "a view asked to save")
+        self.assertEqual(app.profile()["Tea"].get("Time"), "300")
 
     # 2: the close-to-tray choice acts once the options are confirmed.
 
