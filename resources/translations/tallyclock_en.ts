@@ -644,6 +644,10 @@ Exit status: 0 success, 1 no running Tallyclock or the action was refused, 2 a m
         <source>ﾌｧｲﾙを開けませんでした</source>
         <translation>Could not open the file</translation>
     </message>
+    <message>
+        <source>停止中に過ぎたアラーム</source>
+        <translation>Alarms passed while not running</translation>
+    </message>
 </context>
 <context>
     <name>Options</name>
@@ -798,6 +802,10 @@ Exit status: 0 success, 1 no running Tallyclock or the action was refused, 2 a m
     <message>
         <source>左上座標</source>
         <translation>Top left</translation>
+    </message>
+    <message>
+        <source>実行中のﾀｲﾏｰを次回に続ける</source>
+        <translation>Running timers go on next time</translation>
     </message>
 </context>
 <context>

@@ -69,6 +69,8 @@ QString AlarmNotices::missedSummary(GapKind kind) {
             return QCoreApplication::translate("Notification", "スリープ中に過ぎたアラーム");
         case GapKind::ClockChange:
             return QCoreApplication::translate("Notification", "時刻の変更で過ぎたアラーム");
+        case GapKind::NotRunning:
+            return QCoreApplication::translate("Notification", "停止中に過ぎたアラーム");
         default:
             return QCoreApplication::translate("Notification", "処理の遅れで過ぎたアラーム");
     }

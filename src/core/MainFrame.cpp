@@ -374,7 +374,14 @@ void MainFrame::shutdown() {
     shutDown_ = true;
     tickTimer_.stop();
     services_.outputs.stopSound();
-    saveSelection(services_.store, *panel_);
+    {
+        // An orderly end: what passes from now on passes while not running.
+        SettingsStore::WriteBatch batch(services_.store);
+        const std::int64_t now = services_.clock.wallMillis();
+        for (int i = 0; i < command::kRowCount; ++i)
+            recordRun(i, now);
+        saveSelection(services_.store, *panel_);
+    }
     services_.speech.release();
     if (QWidget* window = compactWindow())
         window->close();
@@ -414,9 +421,68 @@ void MainFrame::setMenuItem(CommandId id, int row, const QString& text, bool ena
 
 void MainFrame::showRowState(int row, RowState previous, RowState state) {
     tallyclock::showRowState(*panel_, mainMenu_, row, previous, state);
+    recordRun(row, 0);
     // Every route that moves a row (buttons, keys, menus, tray, start-up,
     // the command line) ends here.
     followRowStates();
+}
+
+void MainFrame::recordRun(int row, std::int64_t seenWallMs) {
+    SettingsStore& store = services_.store;
+    if (!options::kResume.read(store))
+        return;
+    const TextEntry& entry = options::kRunRecord[static_cast<std::size_t>(row)];
+    const TimerRow& timer = *services_.rows[static_cast<std::size_t>(row)];
+    // An offer to go on not taken yet keeps its record.
+    if (timer.resumable())
+        return;
+    std::optional<RunRecord> record = timer.runRecord(readMoment(services_.clock));
+    if (record) {
+        record->seenWallMs = seenWallMs;
+        entry.write(store, encodeRunRecord(*record));
+    } else if (!entry.read(store).empty()) {
+        // Only a key that is there is removed: a profile no row ran from
+        // stays as it was, byte for byte.
+        store.removeKey(entry.key);
+    }
+}
+
+void MainFrame::resumeRows() {
+    SettingsStore& store = services_.store;
+    const bool resume = options::kResume.read(store);
+    const bool autoStart = options::kSaveSelection.read(store) && options::kAutoStart.read(store);
+    const Moment now = readMoment(services_.clock);
+    bool resumed = false;
+    for (int i = 0; i < command::kRowCount; ++i) {
+        const TextEntry& entry = options::kRunRecord[static_cast<std::size_t>(i)];
+        const std::string text = entry.read(store);
+        if (text.empty())
+            continue;
+        const std::optional<RunRecord> record = decodeRunRecord(text);
+        TimerRow& row = *services_.rows[static_cast<std::size_t>(i)];
+        bool kept = false;
+        if (resume && record) {
+            // The recorded setting is chosen in the row's list.
+            const int index =
+                panel_->combo(i)->findText(QString::fromStdString(record->name), Qt::MatchExactly);
+            const int before = panel_->combo(i)->currentIndex();
+            if (index > 0 && !row.isRunning()) {
+                chooseSetting(i, index);
+                kept = autoStart ? row.resume(now, *record, services_.options.lateSeconds)
+                                 : row.offerResume(now, *record, services_.options.lateSeconds);
+                resumed = resumed || kept;
+                if (!kept && before != index)
+                    chooseSetting(i, before);
+            }
+        }
+        if (!kept)
+            store.removeKey(entry.key);
+    }
+    if (resumed) {
+        showRunningState();
+        relabel(CommandId::AllStartStop);
+        relabel(CommandId::AllPauseRestart);
+    }
 }
 
 void MainFrame::stopAlarmSound() {

@@ -95,6 +95,10 @@ class MainFrame : public QMainWindow, public RowView {
     GapKind tick();
 
     void requestClose(CloseReason reason);
+    // Rows recorded as running or paused when the program last ended go on
+    // (with Auto) or are offered to go on at their next Start; records that
+    // do not fit are dropped.
+    void resumeRows();
     // The ordinary shutdown; runs once.
     void shutdown();
     bool isShutDown() const { return shutDown_; }
@@ -173,6 +177,8 @@ class MainFrame : public QMainWindow, public RowView {
     // Starts the tick when a row began to run, stops it when none runs.
     void followRowStates();
     void armTick(std::int64_t ms);
+    // Writes or removes the row's run record; seenWallMs is the orderly end.
+    void recordRun(int row, std::int64_t seenWallMs);
     // Above a second of Int the tick looks at the time on a grid of Int;
     // otherwise it wakes at every change of a running row's second.
     bool lookingOnGrid() const;

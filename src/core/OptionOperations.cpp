@@ -57,11 +57,10 @@ QSize applyAppearance(AppOptions& options, const SettingsStore& store, TimerPane
 }
 
 void restoreSelection(const SettingsStore& store, MainFrame& frame) {
-    if (!options::kSaveSelection.read(store))
-        return;
+    const bool saved = options::kSaveSelection.read(store);
     TimerPanel& panel = *frame.panel();
     std::array<int, 3> restored{};
-    for (int i = 0; i < command::kRowCount; ++i) {
+    for (int i = 0; saved && i < command::kRowCount; ++i) {
         const auto& entry = options::kSelection[static_cast<std::size_t>(i)];
         const QString name = QString::fromStdString(entry.read(store));
         QComboBox* combo = panel.combo(i);
@@ -73,10 +72,13 @@ void restoreSelection(const SettingsStore& store, MainFrame& frame) {
         if (index > 0)
             emit panel.selectionChanged(i);
     }
-    if (!options::kAutoStart.read(store))
+    frame.resumeRows();
+    if (!saved || !options::kAutoStart.read(store))
         return;
     for (int i = 0; i < command::kRowCount; ++i) {
-        if (restored[static_cast<std::size_t>(i)] > 0)
+        // A row that went on from its record is running already.
+        if (restored[static_cast<std::size_t>(i)] > 0 &&
+            !frame.services().rows[static_cast<std::size_t>(i)]->isRunning())
             frame.dispatchCommand(CommandId::StartStopToggle, i);
     }
 }

@@ -17,6 +17,7 @@ enum class GapKind : std::int8_t {
     Suspend,      // the machine slept
     ClockChange,  // the wall clock was set forward or back
     LateTick,     // the tick itself came late (a held-up program, a long interval)
+    NotRunning,   // the program was not running (a row resumed at start-up)
 };
 
 struct TickGap {

@@ -150,6 +150,12 @@ void TimerRow::applyCommand(Moment now, int commandId) {
 }
 
 void TimerRow::start(Moment now) {
+    if (pendingResume_) {
+        const RunRecord record = *pendingResume_;
+        pendingResume_.reset();
+        if (resume(now, record, pendingLateLimit_))
+            return;
+    }
     const RowState previous = state_;
     load(now);
     view_.showRowState(index_, previous, state_);
@@ -160,10 +166,97 @@ void TimerRow::start(Moment now) {
 void TimerRow::showSelection(Moment now) {
     if (isRunning())
         return;
+    pendingResume_.reset();
     const RowState kept = state_;
     load(now);
     show(now);
     state_ = kept;
+}
+
+std::optional<RunRecord> TimerRow::runRecord(Moment now) const {
+    if (!countsFromStart() || (state_ != RowState::RunningPausable && state_ != RowState::Paused))
+        return std::nullopt;
+    const bool paused = state_ == RowState::Paused;
+    const std::int64_t counted = (paused ? pausedBootMs_ : now.bootMs) - startBootMs_;
+    RunRecord record;
+    record.paused = paused;
+    record.startWallMs = now.wallMs - counted;
+    record.pausedMs = paused ? counted : 0;
+    record.hash = settingHash_;
+    record.name = settingName_;
+    return record;
+}
+
+std::optional<std::int64_t> TimerRow::fitRecord(Moment now, const RunRecord& record) {
+    if (isRunning())
+        return std::nullopt;
+    std::string name = view_.comboText(index_);
+    utf8Truncate(name, kSettingNameRoom);
+    if (name != record.name)
+        return std::nullopt;
+    const RowState kept = state_;
+    load(now);
+    state_ = kept;
+    if (!countsFromStart() || settingHash_ != record.hash)
+        return std::nullopt;
+    const std::int64_t counted = record.paused ? record.pausedMs : now.wallMs - record.startWallMs;
+    if (counted < 0)
+        return std::nullopt;
+    return counted;
+}
+
+void TimerRow::passAlarmsUpTo(std::int64_t countedMs) {
+    const std::int64_t seconds = floorDiv(countedMs, 1000);
+    const std::int64_t c = displayKind_ == Elapsed ? seconds : duration_ - seconds;
+    while (static_cast<std::size_t>(alarmCursor_) < alarmCount_ &&
+           (displayKind_ == Elapsed ? alarms_[static_cast<std::size_t>(alarmCursor_)].time <= c
+                                    : alarms_[static_cast<std::size_t>(alarmCursor_)].time >= c))
+        ++alarmCursor_;
+}
+
+bool TimerRow::resume(Moment now, const RunRecord& record, std::int64_t lateLimit) {
+    const std::optional<std::int64_t> counted = fitRecord(now, record);
+    if (!counted)
+        return false;
+    pendingResume_.reset();
+    const RowState previous = state_;
+    startBootMs_ = now.bootMs - *counted;
+    // What was reached before the program ended had its turn then.
+    if (record.paused)
+        passAlarmsUpTo(*counted);
+    else if (record.seenWallMs > 0)
+        passAlarmsUpTo(
+            std::clamp<std::int64_t>(record.seenWallMs - record.startWallMs, 0, *counted));
+    counted_ = true;
+    if (record.paused) {
+        pausedBootMs_ = now.bootMs;
+        pausedAt_ = now.seconds();
+        state_ = RowState::Paused;
+        view_.showRowState(index_, previous, state_);
+        show(now);
+    } else {
+        state_ = RowState::RunningPausable;
+        view_.showRowState(index_, previous, state_);
+        tick(now, TickGap{GapKind::NotRunning, lateLimit});
+        prepareSpeech();
+    }
+    return true;
+}
+
+bool TimerRow::offerResume(Moment now, const RunRecord& record, std::int64_t lateLimit) {
+    const std::optional<std::int64_t> counted = fitRecord(now, record);
+    if (!counted)
+        return false;
+    // Shown as it would be, frozen: a paused display until the Start.
+    startBootMs_ = now.bootMs - *counted;
+    pausedBootMs_ = now.bootMs;
+    const RowState kept = state_;
+    state_ = RowState::Paused;
+    show(now);
+    state_ = kept;
+    pendingResume_ = record;
+    pendingLateLimit_ = lateLimit;
+    return true;
 }
 
 void TimerRow::load(Moment moment) {
@@ -172,6 +265,8 @@ void TimerRow::load(Moment moment) {
     utf8Truncate(name, kSettingNameRoom);
 
     TimerSetting setting = loadTimerSetting(store_, name);
+    settingHash_ = sectionHash(store_, name);
+    settingName_ = name;
     displayKind_ = setting.displayKind;
     atTimeOfDay_ = setting.atTimeOfDay;
     const std::int32_t secs = setting.time;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RowState.h"
+#include "RunRecord.h"
 #include "TickGap.h"
 #include "TimeSource.h"
 #include "settings/TimerSetting.h"
@@ -55,6 +56,21 @@ class TimerRow {
     // A row that is not running shows what the setting now in its list would
     // show if started at `now`, with its colours; it fires nothing.
     void showSelection(Moment now);
+
+    // What the row needs to go on after the program ended: for a row counted
+    // from its Start that runs or is paused; nothing otherwise.
+    std::optional<RunRecord> runRecord(Moment now) const;
+    // Goes on from a record of the setting in the row's list, unchanged since:
+    // running from the recorded start, or paused at its value. The alarms
+    // that passed meanwhile are handled as after a gap, the newest firing up
+    // to lateLimit seconds late. False, and nothing changed, for a record
+    // that does not fit (another or a changed setting, a clock before the
+    // start); so for a running row.
+    bool resume(Moment now, const RunRecord& record, std::int64_t lateLimit);
+    // The same, but the row stays stopped, showing where it would be; its
+    // next Start goes on from the record, unless another setting is chosen.
+    bool offerResume(Moment now, const RunRecord& record, std::int64_t lateLimit);
+    bool resumable() const { return pendingResume_.has_value(); }
 
     // Milliseconds from `now` to the next change of the row's counted second,
     // 1..1000; -1 while the row does not tick.
@@ -102,6 +118,11 @@ class TimerRow {
     // The counted second at `now` and the display text for it.
     std::int64_t countedSecond(Moment now) const;
     void show(Moment now);
+    // Loads the record's setting and says how far it has counted, in ms;
+    // nothing when the record does not fit. The state stays as it was.
+    std::optional<std::int64_t> fitRecord(Moment now, const RunRecord& record);
+    // Puts the cursor past the alarms reached by `countedMs` since Start.
+    void passAlarmsUpTo(std::int64_t countedMs);
     // The counted display for second c, and the overtime flag.
     void writeCounted(std::int64_t c);
     void loadAlarms(std::vector<AlarmEntry>&& alarms);
@@ -134,6 +155,10 @@ class TimerRow {
     std::int64_t startBootMs_ = 0;
     std::int64_t pausedBootMs_ = 0;
     std::int32_t duration_ = 0;  // a remaining row's length in seconds
+    std::string settingName_;    // the setting taken at Start
+    std::string settingHash_;    // and its section's hash then
+    std::optional<RunRecord> pendingResume_;
+    std::int64_t pendingLateLimit_ = 0;
     std::int32_t alarmCursor_ = 0;
     // The displayed clock's day at the last tick; kNoDay until the first one.
     static constexpr std::int64_t kNoDay = INT64_MIN;

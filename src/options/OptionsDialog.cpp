@@ -206,7 +206,7 @@ class OptionsDialog::Layout {
 void OptionsDialog::build() {
     Layout l(*this);
     const int width = l.across(201, 252);
-    setFixedSize(l.u.x(width), l.u.y(252));
+    setFixedSize(l.u.x(width), l.u.y(266));
     buildPlacement(l);
     buildColours(l);
     buildCompactWindow(l);
@@ -338,16 +338,18 @@ void OptionsDialog::buildStartUp(Layout& l) {
         l.check(id::kAutoCheck, "autoStartCheck", QT_TRANSLATE_NOOP("Options", "次回起動時に実行"),
                 l.across(108, 126), 192);
     connect(save, &QCheckBox::toggled, autoStart, &QWidget::setEnabled);
+    l.check(id::kResumeCheck, "resumeCheck",
+            QT_TRANSLATE_NOOP("Options", "実行中のﾀｲﾏｰを次回に続ける"), 8, 206);
     l.check(id::kCloseToTrayCheck, "closeToTrayCheck",
-            QT_TRANSLATE_NOOP("Options", "「×閉じる」でﾀｽｸﾄﾚｲへ常駐する"), 8, 206);
+            QT_TRANSLATE_NOOP("Options", "「×閉じる」でﾀｽｸﾄﾚｲへ常駐する"), 8, 220);
 }
 
 void OptionsDialog::buildButtons(Layout& l, int width) {
     QPushButton* ok = l.pushButton(id::kOk, "okButton", QT_TRANSLATE_NOOP("Options", "OK"),
-                                   l.u.rect(width - 89, 230, 40, 16));
+                                   l.u.rect(width - 89, 244, 40, 16));
     QPushButton* cancel =
         l.pushButton(id::kCancel, "cancelButton", QT_TRANSLATE_NOOP("Options", "ｷｬﾝｾﾙ"),
-                     l.u.rect(width - 45, 230, 40, 16));
+                     l.u.rect(width - 45, 244, 40, 16));
     cancel->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { closeWith(id::kOk); });
     connect(cancel, &QPushButton::clicked, this, [this] { closeWith(id::kCancel); });
@@ -384,6 +386,7 @@ void OptionsDialog::bindControls() {
     bindings_.bind(check(id::kSaveCheck), key::kSaveSelection);
     bindings_.bind(check(id::kAutoCheck), key::kAutoStart);
     bindings_.bind(check(id::kCloseToTrayCheck), key::kCloseToTray);
+    bindings_.bind(check(id::kResumeCheck), key::kResume);
 }
 
 // Shown from the record; stored into the record and as one text.

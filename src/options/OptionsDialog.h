@@ -56,6 +56,7 @@ inline constexpr int kResidentCheck = 1123;
 inline constexpr int kSaveCheck = 1124;
 inline constexpr int kAutoCheck = 1125;
 inline constexpr int kCloseToTrayCheck = 1128;
+inline constexpr int kResumeCheck = 1129;
 inline constexpr int kTickEdit = 1131;
 inline constexpr int kTickUpDown = 1132;
 inline constexpr int kHourWordEdit = 1141;

@@ -43,6 +43,15 @@ inline constexpr TextEntry kMinuteWord{"RMin", "分", 23, "minutes"};
 inline constexpr TextEntry kSecondWord{"RSec", "秒", 23, "seconds"};
 inline constexpr FlagEntry kSaveSelection{"Save", "0"};
 inline constexpr FlagEntry kAutoStart{"Auto", "0"};
+// Rows counted from their Start go on after the program ended while they ran.
+inline constexpr FlagEntry kResume{"Resume", "1"};
+// What a row that runs or is paused needs to go on at the next start-up;
+// written at its Start, Pause, Restart and Stop.
+inline constexpr std::array<TextEntry, 3> kRunRecord{{
+    {"Run0", "", 299},
+    {"Run1", "", 299},
+    {"Run2", "", 299},
+}};
 // Each row's saved selection.
 inline constexpr std::array<TextEntry, 3> kSelection{{
     {"Select0", "---", 299},

@@ -230,7 +230,7 @@ class OptionsDialogTest : public QObject {
                  "MPos=0\nMPosX=" +
                      offeredX +
                      "\nMPosY=0\nInt=200\nTop=1\nWav=1\nTSR=0\n"
-                     "RHour=時間\nRMin=分\nRSec=秒\nSave=0\nAuto=0\nClose=0\n");
+                     "RHour=時間\nRMin=分\nRSec=秒\nSave=0\nAuto=0\nClose=0\nResume=1\n");
     }
 
     void opacityOverTheLimitStoresItsBound() {
