@@ -20,6 +20,7 @@
 #include "desktop/DesktopIdentity.h"
 #include "desktop/FontConfigWarmUp.h"
 #include "desktop/PlatformChoice.h"
+#include "logging/Logging.h"
 #include "remote/CommandLine.h"
 #include "remote/InstanceName.h"
 #include "remote/RemoteClient.h"
@@ -92,7 +93,7 @@ void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 }
 
 void printMessage(const QString& message) {
-    std::fprintf(stderr, "tallyclock: %s\n", message.toUtf8().constData());
+    qCWarning(tallyclock::logApp, "%s", qUtf8Printable(message));
 }
 
 // One instance per profile: the name is taken before any window exists, so
@@ -159,6 +160,7 @@ void connectShutdown(QApplication& app, tallyclock::MainFrame* frame) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tallyclock::installLogHandler();
     if (argc > 0)
         programPath = argv[0];
     namespace remote = tallyclock::remote;
@@ -208,7 +210,7 @@ int main(int argc, char** argv) {
     fonts.finish();
     tallyclock::Application application(applicationConfig(profile));
     if (!application.initialise() || application.mainFrame() == nullptr) {
-        std::fprintf(stderr, "tallyclock: the main window could not be created.\n");
+        qCWarning(tallyclock::logApp, "the main window could not be created.");
         return 1;
     }
     tallyclock::MainFrame* frame = application.mainFrame();

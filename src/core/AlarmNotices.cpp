@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/AlarmNotices.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 
 #include "core/CommandIds.h"
 #include "core/Commands.h"
 #include "core/MainFrame.h"
+#include "core/TimerController.h"
 #include "core/TimerPanel.h"
 #include "desktop/DesktopNotifications.h"
 #include "engine/AlarmKinds.h"
@@ -89,7 +89,7 @@ QString AlarmNotices::missedBody(const MissedAlarms& missed) {
 }
 
 QString AlarmNotices::settingName(int row) const {
-    return frame_.panel()->combo(row)->currentText();
+    return frame_.controller().row(row).settingName;
 }
 
 bool AlarmNotices::tellsOf(const AlarmEntry& alarm) {
@@ -101,7 +101,7 @@ void announceAlarm(MainFrame& frame, int row, const AlarmEntry& alarm,
     if (!AlarmNotices::tellsOf(alarm))
         return;
     const QString body = AlarmNotices::alarmBody(frame.services().options, alarm, displayText);
-    const QString setting = frame.panel()->combo(row)->currentText();
+    const QString setting = frame.controller().row(row).settingName;
     // One line: a reader speaks it as one message.
     frame.panel()->display(row)->announceAlarm(
         QString(setting + QLatin1Char(' ') + body).replace(QLatin1Char('\n'), QLatin1Char(' ')));

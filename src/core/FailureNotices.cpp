@@ -4,10 +4,10 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
-#include <cstdio>
 
 #include "desktop/DesktopNotifications.h"
 #include "dialogkit/MessageBox.h"
+#include "logging/Logging.h"
 #include "settings/AppOptions.h"
 
 namespace tallyclock {
@@ -21,9 +21,7 @@ void FailureNotices::tell(const QString& summary, const QString& detail, const Q
             return;
         told_.insert(onceKey);
     }
-    std::fprintf(stderr, "tallyclock: %s: %s\n", summary.toLocal8Bit().constData(),
-                 detail.toLocal8Bit().constData());
-    std::fflush(stderr);
+    qCWarning(logCore, "%s: %s", qUtf8Printable(summary), qUtf8Printable(detail));
     if (options_.notify && notifications_) {
         notifications_->show(kNotificationKey, summary, detail,
                              DesktopNotifications::Actions::ShowOnly);

@@ -2,15 +2,14 @@
 #include "core/ProfileProblemNotice.h"
 
 #include <QTimer>
-#include <cstdio>
 
 #include "dialogkit/MessageBox.h"
+#include "logging/Logging.h"
 
 namespace tallyclock {
 
 void ProfileProblemNotice::reportProblem(const std::string& line) {
-    std::fprintf(stderr, "tallyclock: %s\n", line.c_str());
-    std::fflush(stderr);
+    qCWarning(logCore, "%s", line.c_str());
     if (shown_)
         return;
     shown_ = true;

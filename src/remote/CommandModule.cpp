@@ -9,6 +9,7 @@
 #include <exception>
 #include <string>
 
+#include "logging/Logging.h"
 #include "remote/CommandLine.h"
 #include "remote/InstanceName.h"
 #include "remote/RemoteClient.h"
@@ -43,13 +44,11 @@ int run(int argc, char** argv, const char** profile) {
         if (outcome != remote::RemoteClient::Outcome::NotRunning)
             remote::finishClient(outcome == remote::RemoteClient::Outcome::Done ? 0 : 1);
         if (!commandLine.mayStartProgram()) {
-            std::fprintf(stderr, "tallyclock: %s\n",
-                         remote::notRunningMessage().toUtf8().constData());
+            qCWarning(logRemote, "%s", qUtf8Printable(remote::notRunningMessage()));
             remote::finishClient(1);
         }
     } else if (commandLine.forInstance()) {
-        std::fprintf(stderr, "tallyclock: %s\n",
-                     remote::noSessionBusMessage().toUtf8().constData());
+        qCWarning(logRemote, "%s", qUtf8Printable(remote::noSessionBusMessage()));
         remote::finishClient(1);
     }
     // No instance: the window program starts on the same profile and applies
@@ -61,10 +60,11 @@ int run(int argc, char** argv, const char** profile) {
 // Nothing is thrown across the module's edge: the command has a C++ library
 // of its own.
 int runCaught(int argc, char** argv, const char** profile) {
+    installLogHandler();
     try {
         return run(argc, argv, profile);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "tallyclock: %s\n", error.what());
+        qCWarning(logRemote, "%s", error.what());
     } catch (...) {
     }
     return 1;

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 
+#include "logging/Logging.h"
 #include "remote/InstanceName.h"
 #include "remote/RowStatus.h"
 
@@ -24,7 +25,7 @@ constexpr int kStartingInstanceMs = 10000;
 constexpr int kCallTimeoutMs = 10000;
 
 void printError(const QString& message) {
-    std::fprintf(stderr, "tallyclock: %s\n", message.toUtf8().constData());
+    qCWarning(logRemote, "%s", qUtf8Printable(message));
 }
 
 void printOut(const QString& text) {
