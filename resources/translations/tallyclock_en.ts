@@ -403,6 +403,26 @@ Exit status: 0 success, 1 no running Tallyclock or the action was refused, 2 a m
         <source>変更を保存しますか？</source>
         <translation>Save your changes?</translation>
     </message>
+    <message>
+        <source>ビープ音</source>
+        <translation>Beep</translation>
+    </message>
+    <message>
+        <source>メッセージ（情報）</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>メッセージ（問合わせ）</source>
+        <translation>Question</translation>
+    </message>
+    <message>
+        <source>メッセージ（警告）</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>システムエラー</source>
+        <translation>Error</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -172,14 +172,10 @@ void AlarmEditor::connectControls() {
     clicked(kSortAlarms, [this] { sortAlarmList(); });
     clicked(kAddAlarm, [this] { addAlarm(); });
     clicked(kUpdateAlarm, [this] { updateAlarm(selectedAlarm()); });
-    clicked(kRevertAlarm, [this] {
-        const int item = selectedAlarm();
-        if (item >= 0)
-            revertAlarm(item, alarms_->alarm(item).time);
-    });
+    clicked(kRevertAlarm, [this] { undoAlarmChanges(); });
     clicked(kDeleteAlarm, [this] { deleteAlarm(); });
     for (const KindRadio& radio : kKindRadios)
-        clicked(radio.radio.id, [this, id = radio.radio.id] { onKindClicked(id); });
+        clicked(radio.radio.id, [this, id = radio.radio.id] { onKindChosen(id); });
     clicked(kChooseFile, [this] { chooseFile(); });
     clicked(kPlaceholder, [this] { insertPlaceholder(); });
     for (int caller : {kPlayOnce, kPlayLoop, kTest})
@@ -192,9 +188,10 @@ void AlarmEditor::connectControls() {
 
 void AlarmEditor::setUpGeneralMode(QTime shown) {
     controls_.check(kAlarmKindSound);
+    shownKindRadio_ = kAlarmKindSound;
     controls_.check(kPlayOnce);
     for (std::string_view entry : kSystemSoundEntries)
-        text_->addItem(q(entry));
+        text_->addItem(shownAlarmText(entry));
     text_->setCurrentIndex(-1);
     text_->clearEditText();
     time_->setTime(shown);
@@ -225,7 +222,7 @@ void AlarmEditor::load(const std::vector<AlarmEntry>& alarms) {
         list_->selectRow(0);
     for (std::string_view entry : kSystemSoundEntries) {
         const QString current = text_->currentText();
-        text_->addItem(q(entry));
+        text_->addItem(shownAlarmText(entry));
         if (text_->currentText() != current) {
             text_->setCurrentIndex(-1);
             text_->setEditText(current);
@@ -272,6 +269,7 @@ void AlarmEditor::onKindClicked(int id) {
     const KindRadio* radio = radioOfId(id);
     if (radio == nullptr)
         return;
+    shownKindRadio_ = id;
     const bool loops = alarmKindInfo(radio->kind).loops;
     if (!loops)
         testAlarm(0);
@@ -281,6 +279,33 @@ void AlarmEditor::onKindClicked(int id) {
     for (int control : {kPlayOnce, kPlayLoop, kLoopSeconds, kLoopSpin})
         controls_.control(control)->setEnabled(loops);
     testButton_->setEnabled(radio->testable);
+}
+
+void AlarmEditor::onKindChosen(int id) {
+    const int before = shownKindRadio_;
+    onKindClicked(id);
+    if (before == id)
+        return;
+    // A sound's name is no voice text, nor a command: the field starts empty.
+    clearedKindRadio_ = before;
+    clearedText_ = text_->currentText();
+    text_->setCurrentIndex(-1);
+    text_->clearEditText();
+}
+
+void AlarmEditor::undoAlarmChanges() {
+    const int item = selectedAlarm();
+    if (item >= 0) {
+        revertAlarm(item, alarms_->alarm(item).time);
+        return;
+    }
+    // No alarm to go back to: the kind and the text before the kind changed.
+    if (clearedKindRadio_ < 0)
+        return;
+    controls_.check(clearedKindRadio_);
+    onKindClicked(clearedKindRadio_);
+    text_->setEditText(clearedText_);
+    clearedKindRadio_ = -1;
 }
 
 AlarmKind AlarmEditor::shownKind() const {
@@ -293,7 +318,7 @@ AlarmKind AlarmEditor::shownKind() const {
 void AlarmEditor::chooseFile() {
     QString proposal = leftChars(text_->currentText(), kAlarmValueRoom);
     const bool sound = alarmKindInfo(shownKind()).loops;
-    if (sound && isSystemSoundEntry(utf8(proposal)))
+    if (sound && isSystemSoundEntry(utf8(storedAlarmText(proposal))))
         proposal.clear();
     FileChoiceRequest request;
     request.proposal = proposal;
@@ -310,7 +335,12 @@ void AlarmEditor::chooseFile() {
 }
 
 void AlarmEditor::insertPlaceholder() {
-    text_->setEditText(leftChars(text_->currentText(), kAlarmValueRoom) + q(kPlaceholderText));
+    QString text = leftChars(text_->currentText(), kAlarmValueRoom);
+    // "Time is up {%N}": a word in letters stays apart from the time put in;
+    // Japanese text joins it ("残り{%N}").
+    if (!text.isEmpty() && text.back().isLetterOrNumber() && text.back().unicode() < 0x2E80)
+        text += u' ';
+    text_->setEditText(text + q(kPlaceholderText));
 }
 
 void AlarmEditor::addRecentText(const QString& text, bool atTop) {
@@ -355,12 +385,14 @@ void AlarmEditor::onSelectionChanged(const QItemSelection& selected,
 }
 
 bool AlarmEditor::checkText(QString& text) {
-    text = leftChars(text_->currentText(), kAlarmValueRoom);
+    const QString shown = text_->currentText();
+    text = leftChars(storedAlarmText(shown), kAlarmValueRoom);
     if (text.isEmpty()) {
         showMessage(&dialog_, MessageKind::Stop, tx(kEnterAlarmText));
         return false;
     }
-    addRecentText(text, true);
+    addRecentText(leftChars(shown, kAlarmValueRoom), true);
+    clearedKindRadio_ = -1;
     return true;
 }
 
@@ -412,7 +444,8 @@ void AlarmEditor::revertAlarm(int item, int itemData) {
     const int radio = radioOfKind(shownKindOfLetter(alarm.kind)).radio.id;
     controls_.check(radio);
     onKindClicked(radio);
-    text_->setEditText(q(alarm.text));
+    clearedKindRadio_ = -1;
+    text_->setEditText(shownAlarmText(alarm.text));
     if (alarm.loopSeconds > 0) {
         loopSeconds_->setText(QString::number(alarm.loopSeconds));
         controls_.check(kPlayLoop);
@@ -456,7 +489,8 @@ void AlarmEditor::testAlarm(int callerId) {
     }
     if (callerId != kTest)
         return;
-    const std::string text = utf8(leftChars(text_->currentText(), kAlarmValueRoom));
+    const std::string text =
+        utf8(leftChars(storedAlarmText(text_->currentText()), kAlarmValueRoom));
     switch (shownKind()) {
         case AlarmKind::SystemSound:
         case AlarmKind::SoundFile:

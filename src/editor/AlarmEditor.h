@@ -77,6 +77,9 @@ class AlarmEditor : public QObject {
   private:
     void onSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void onKindClicked(int id);
+    // The user chose a kind: a text of another kind is cleared, for Undo.
+    void onKindChosen(int id);
+    void undoAlarmChanges();
     void onTimeChanged(const QTime& time);
     void onSecondsEdited();
     void chooseFile();
@@ -109,6 +112,10 @@ class AlarmEditor : public QObject {
     bool testLooping_ = false;
     bool syncingTime_ = false;
     bool clearingList_ = false;
+    // The kind radio the controls show, and what a change of kind cleared.
+    int shownKindRadio_ = -1;
+    int clearedKindRadio_ = -1;
+    QString clearedText_;
     // While the program moves the selection: no alarm takes the controls.
     bool selectingQuietly_ = false;
 };

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "editor/EditorControls.h"
+
 namespace tallyclock {
 
 QString alarmTimeText(int seconds) {
@@ -43,7 +45,7 @@ QVariant AlarmListModel::data(const QModelIndex& index, int role) const {
         case KindColumn:
             return entry.kind == '\0' ? QString() : QString(QChar::fromLatin1(entry.kind));
         case TextColumn:
-            return QString::fromStdString(entry.text);
+            return editortext::shownAlarmText(entry.text);
         default:
             return entry.loopSeconds > 0 ? QString::number(entry.loopSeconds) : QString();
     }

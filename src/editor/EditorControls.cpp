@@ -11,14 +11,49 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimeEdit>
+#include <array>
 
 #include "dialogkit/TypingLimit.h"
 #include "dialogkit/UpDown.h"
 #include "settings/Text.h"
+#include "settings/TimerSetting.h"
 
 namespace tallyclock {
 
 namespace editortext {
+
+namespace {
+
+// The system sounds' names, in the order of kSystemSoundEntries.
+constexpr std::array<const char*, kSystemSoundEntries.size()> kSystemSoundNames = {
+    QT_TRANSLATE_NOOP("Editor", "ビープ音"),
+    QT_TRANSLATE_NOOP("Editor", "メッセージ（情報）"),
+    QT_TRANSLATE_NOOP("Editor", "メッセージ（問合わせ）"),
+    QT_TRANSLATE_NOOP("Editor", "メッセージ（警告）"),
+    QT_TRANSLATE_NOOP("Editor", "システムエラー"),
+};
+
+}  // namespace
+
+QString shownAlarmText(std::string_view stored) {
+    for (std::size_t i = 0; i < kSystemSoundEntries.size(); ++i) {
+        if (stored != kSystemSoundEntries[i])
+            continue;
+        // The Japanese interface shows the stored text itself.
+        const QString name = tx(kSystemSoundNames[i]);
+        return name == QString::fromUtf8(kSystemSoundNames[i]) ? q(stored) : name;
+    }
+    return q(stored);
+}
+
+QString storedAlarmText(const QString& shown) {
+    for (std::size_t i = 0; i < kSystemSoundEntries.size(); ++i) {
+        const QString name = tx(kSystemSoundNames[i]);
+        if (name != QString::fromUtf8(kSystemSoundNames[i]) && shown == name)
+            return q(kSystemSoundEntries[i]);
+    }
+    return shown;
+}
 
 QString tx(const char* text) {
     return QCoreApplication::translate("Editor", text);

@@ -39,6 +39,12 @@ int secondsOf(const QTime& time);
 QTime timeOfSeconds(int seconds);
 // The item whose text equals the text but for case; -1 for none.
 int findIgnoringCase(const QComboBox* combo, const QString& text);
+// An alarm's text as the editor shows it: a system sound by its name in the
+// interface's language ("Beep" for "ビープ音/.Default"), any other text as it
+// is stored. storedAlarmText turns a shown name back into the stored text,
+// so one profile serves both languages byte for byte.
+QString shownAlarmText(std::string_view stored);
+QString storedAlarmText(const QString& shown);
 
 }  // namespace editortext
 

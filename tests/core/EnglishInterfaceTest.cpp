@@ -409,6 +409,44 @@ class EnglishInterfaceTest : public QObject {
         QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problems.join(QLatin1Char('\n'))));
     }
 
+    // A profile the Japanese interface stored: its system sounds are shown by
+    // English names, in the list, the field and the choices, and a save
+    // stores the same bytes back.
+    void systemSoundsShownTranslatedStoredAsStored() {
+        Profile profile;
+        profile.addSetting("お茶", 2, 0, 180,
+                           {AlarmEntry{60, 'S', 0, "メッセージ（警告）/SystemExclamation"},
+                            AlarmEntry{120, 'V', 0, "残り {%N}"}});
+        const std::string stored = profile.get("Alarm0", "お茶");
+        QVERIFY(stored.ends_with("メッセージ（警告）/SystemExclamation"));
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        QTest::keyClick(frame.panel()->combo(0), Qt::Key_Down);
+        QStringList shown;
+        QStringList choices;
+        withDialog(frame, commandNumber(CommandId::SettingCheck), [&](QDialog& dialog) {
+            auto* list = child<QAbstractItemView>(dialog, "alarmList");
+            auto* text = child<QComboBox>(dialog, "alarmText");
+            auto* save = child<QPushButton>(dialog, "saveSetting");
+            if (!list || !text || !save)
+                return;
+            shown << list->model()->index(0, 2).data().toString() << text->currentText();
+            for (int i = 0; i < text->count(); ++i)
+                choices << text->itemText(i);
+            clearLastMessageRequest();
+            setNextMessageAnswer(MessageResult::Ok);
+            save->click();
+            setNextMessageAnswer(MessageResult::None);
+        });
+        QCOMPARE(shown, (QStringList{QStringLiteral("Warning"), QStringLiteral("Warning")}));
+        for (const char* name : {"Beep", "Information", "Question", "Warning", "Error"})
+            QVERIFY2(choices.contains(QString::fromLatin1(name)), name);
+        // Saved in the order of a countdown, latest first.
+        QCOMPARE(QString::fromStdString(profile.get("Alarm1", "お茶")),
+                 QString::fromStdString(stored));
+        QCOMPARE(QString::fromStdString(profile.get("Alarm0", "お茶")), u8("000120V0000残り {%N}"));
+    }
+
     // What the user is told, and the buttons of a real message box.
     void messageBoxes() {
         Profile profile;

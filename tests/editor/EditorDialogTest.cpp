@@ -296,8 +296,8 @@ class EditorDialogTest : public QObject {
         QCOMPARE(textOf(*dialog, kAlarmSeconds), QStringLiteral("90000"));
         QCOMPARE(textOf(*dialog, kAlarmTime), QStringLiteral("02：30：00"));  // from "9000"
         // Stored as typed, shown with the picker's last time.
-        type(*dialog, kAlarmText, QStringLiteral("late"));
         click(*dialog, kAlarmKindVoice);
+        type(*dialog, kAlarmText, QStringLiteral("late"));
         click(*dialog, kAddAlarm);
         QCOMPARE(alarmRows(*dialog), QStringList{QStringLiteral("02：30：00|V|late||90000")});
         // A leading zero typed stays in the field.
@@ -330,9 +330,9 @@ class EditorDialogTest : public QObject {
         }
         // Voice and Command stop a test; Sound does not.
         click(*dialog, kPlayLoop);
-        type(*dialog, kAlarmText, QStringLiteral("ビープ音/.Default"));
         for (int stopping : {kAlarmKindVoice, kAlarmKindCommand}) {
             click(*dialog, kAlarmKindSound);
+            type(*dialog, kAlarmText, QStringLiteral("ビープ音/.Default"));
             click(*dialog, kTest);
             QVERIFY(f.outputs.soundLooping());
             click(*dialog, kAlarmKindSound);
@@ -345,6 +345,58 @@ class EditorDialogTest : public QObject {
         type(*dialog, kAlarmText, QStringLiteral("残り"));
         click(*dialog, kPlaceholder);
         QCOMPARE(textOf(*dialog, kAlarmText), QStringLiteral("残り{%N}"));
+    }
+
+    // A word in letters gets a space before the placeholder; Japanese text,
+    // a space already there and an empty field do not.
+    void placeholderSpacing_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("word") << u"Time is up"_s << u"Time is up {%N}"_s;
+        QTest::newRow("digit") << u"Tea 2"_s << u"Tea 2 {%N}"_s;
+        QTest::newRow("space") << u"Left: "_s << u"Left: {%N}"_s;
+        QTest::newRow("punctuation") << u"Left:"_s << u"Left:{%N}"_s;
+        QTest::newRow("Japanese") << u"残り"_s << u"残り{%N}"_s;
+        QTest::newRow("empty") << QString() << u"{%N}"_s;
+    }
+    void placeholderSpacing() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        EditorFixture f;
+        auto dialog = f.open();
+        click(*dialog, kAlarmKindVoice);
+        type(*dialog, kAlarmText, before);
+        click(*dialog, kPlaceholder);
+        QCOMPARE(textOf(*dialog, kAlarmText), after);
+    }
+
+    // Another kind empties the field (a sound's name is no voice text);
+    // "取消" brings the kind and the text back, for a new alarm as for a
+    // listed one; choosing the same kind again keeps the text.
+    void kindChangeClearsTheTextUndoBringsItBack() {
+        EditorFixture f;
+        auto dialog = f.open();
+        type(*dialog, kAlarmText, kBeep);
+        click(*dialog, kAlarmKindSound);
+        QCOMPARE(textOf(*dialog, kAlarmText), kBeep);
+        click(*dialog, kAlarmKindVoice);
+        QCOMPARE(textOf(*dialog, kAlarmText), QString());
+        click(*dialog, kRevertAlarm);
+        QVERIFY(isChecked(*dialog, kAlarmKindSound));
+        QCOMPARE(textOf(*dialog, kAlarmText), kBeep);
+
+        addAlarm(*dialog, 10, kAlarmKindVoice, QStringLiteral("残り{%N}です"));
+        click(*dialog, kAlarmKindCommand);
+        QCOMPARE(textOf(*dialog, kAlarmText), QString());
+        click(*dialog, kRevertAlarm);
+        QVERIFY(isChecked(*dialog, kAlarmKindVoice));
+        QCOMPARE(textOf(*dialog, kAlarmText), QStringLiteral("残り{%N}です"));
+        // Showing a listed alarm of another kind is no change by the user.
+        addAlarm(*dialog, 20, kAlarmKindCommand, QStringLiteral("touch x"));
+        clickAlarm(*dialog, 0);
+        QCOMPARE(textOf(*dialog, kAlarmText), QStringLiteral("残り{%N}です"));
+        QCOMPARE(alarmRows(*dialog),
+                 (QStringList{u"00：00：10|V|残り{%N}です||10"_s, u"00：00：20|C|touch x||20"_s}));
     }
 
     void addGivesTheKindLetterAndPlayColumn() {
