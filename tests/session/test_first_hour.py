@@ -220,8 +220,14 @@ class FirstHourTest(SessionTestCase):
         self.assertAlive()
 
     def test_tray_icon_brings_an_open_dialog_forward(self):
-        app = self.run_app(profile_with(TSR="1"), resident=True)
-        app.tray_menu("ﾀｲﾏｰ設定")
+        # The compact window puts the icon up; its Ctrl+T opens the editor.
+        app = self.run_app(profile_with())
+        app.main_menu("z")  # ｻｲｽﾞ変更(&Z)
+        compact = wait_until(app.compact_window, 3)
+        self.assertTrue(compact, "no compact window")
+        self.assertIsNotNone(app.tray_icon(), "no tray icon for the compact window")
+        app.activate(compact)
+        app.key("ctrl+t")
         editor = app.wait_window(EDITOR_TITLE)
         self.assertIsNotNone(editor, "the editor did not open")
         for button in (1, 3):
