@@ -103,20 +103,32 @@
         <translation>file</translation>
     </message>
     <message>
-        <source>知らないオプションです: %1</source>
-        <translation>Unknown option: %1</translation>
+        <source>動いていないときは Tallyclock を後ろで起動して、すぐに戻ります</source>
+        <translation>When none is running, starts Tallyclock in the background and returns at once</translation>
     </message>
     <message>
-        <source>%1 には行 (1, 2, 3 または all) が要ります</source>
-        <translation>%1 needs a row (1, 2, 3 or all)</translation>
+        <source>この設定ﾌｧｲﾙの Tallyclock を使います</source>
+        <translation>Uses the Tallyclock of this settings file</translation>
     </message>
     <message>
-        <source>行は 1, 2, 3 または all です: %1 %2</source>
-        <translation>A row is 1, 2, 3 or all: %1 %2</translation>
+        <source>Tallyclock が応答しません</source>
+        <translation>Tallyclock is not responding</translation>
     </message>
     <message>
-        <source>--select には行と設定名が要ります</source>
-        <translation>--select needs a row and a setting name</translation>
+        <source>設定ﾌｧｲﾙ %1 の Tallyclock は別のｾｯｼｮﾝﾊﾞｽで動いています (同じﾌｧｲﾙでは一つだけ動きます)</source>
+        <translation>The Tallyclock of the settings file %1 is running on another session bus (only one runs per file)</translation>
+    </message>
+    <message>
+        <source>別のﾌﾟﾛｸﾞﾗﾑが %1 の名前を使っているので、渡せません</source>
+        <translation>Another program holds the name %1, so nothing was handed over</translation>
+    </message>
+    <message>
+        <source>Tallyclock はﾌｧｲﾙを開きません</source>
+        <translation>Tallyclock opens no files</translation>
+    </message>
+    <message>
+        <source>鳴っているｱﾗｰﾑ音を止めます (♪Stop と同じ)</source>
+        <translation>Stops the alarm sound that is playing (as ♪Stop)</translation>
     </message>
     <message>
         <source>余分な引数です: %1</source>
@@ -127,11 +139,32 @@
         <translation>--json goes with --status</translation>
     </message>
     <message>
+        <source>知らないオプションです: %1</source>
+        <translation>Unknown option: %1</translation>
+    </message>
+    <message>
+        <source>%1 には値が要ります</source>
+        <translation>%1 needs a value</translation>
+    </message>
+    <message>
+        <source>%1 には行 (1, 2, 3 または all) が要ります</source>
+        <translation>%1 needs a row (1, 2, 3 or all)</translation>
+    </message>
+    <message>
+        <source>行は 1, 2, 3 または all です: %1 %2</source>
+        <translation>A row is 1, 2, 3 or all: %1 %2</translation>
+    </message>
+    <message>
+        <source>%1 には行と設定名が要ります</source>
+        <translation>%1 needs a row and a setting name</translation>
+    </message>
+    <message>
         <source>使い方: tallyclock [オプション]
 オプションなしで起動すると Tallyclock の窓を開きます。同じ設定ﾌｧｲﾙの Tallyclock が
 既に動いていれば、その窓を前に出して終わります。
 行を操作するオプションは動いている Tallyclock に送られ、書いた順に行われます。
-動いていなければ Tallyclock を起動してから行います (--status と --quit は起動しません)。
+動いていなければ Tallyclock を起動してから行い、Tallyclock が終わるまで戻りません
+(--detach を付けるとすぐに戻ります)。--status と --quit は起動しません。
 行は 1, 2, 3 または all (すべての行) で指定します。
 
 オプション:
@@ -140,24 +173,29 @@
 Without options, opens the Tallyclock window. When a Tallyclock on the same settings file
 is running already, brings its window forward and ends.
 Options that act on rows go to the running Tallyclock and are carried out in the order given.
-When none is running, Tallyclock is started first (not for --status and --quit).
+When none is running, Tallyclock is started first and the command returns only when it ends
+(with --detach it returns at once). --status and --quit never start it.
 A row is 1, 2, 3 or all (every row).
 
 Options:
 </translation>
     </message>
     <message>
-        <source>
-終了コード: 0 成功、1 動いている Tallyclock がない・操作できない、2 コマンドラインの誤り
-</source>
-        <translation>
-Exit status: 0 success, 1 no running Tallyclock or the action was refused, 2 a mistake in the command line
-</translation>
-    </message>
-    <message>
         <source>使い方: tallyclock [オプション] (詳しくは tallyclock --help)
 </source>
         <translation>Usage: tallyclock [options] (more in tallyclock --help)
+</translation>
+    </message>
+    <message>
+        <source>
+--status の表示では、名前や表示の中のタブ・改行・制御文字・\ を
+\t, \n, \xNN, \\ と書きます (--json はそのまま)。
+終了コード: 0 成功、1 動いている Tallyclock がない・操作できない・応答しない、2 コマンドラインの誤り
+</source>
+        <translation>
+In --status, tabs, line breaks, control characters and \ in names and displays
+are written \t, \n, \xNN and \\ (--json gives them as they are).
+Exit status: 0 success, 1 no running Tallyclock, the action was refused or it did not answer, 2 a mistake in the command line
 </translation>
     </message>
 </context>

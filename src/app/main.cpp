@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <unistd.h>
 #include <QApplication>
 #include <QDBusConnection>
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "desktop/PlatformChoice.h"
 #include "logging/Logging.h"
 #include "remote/CommandLine.h"
+#include "remote/InstanceLock.h"
 #include "remote/InstanceName.h"
 #include "remote/RemoteClient.h"
 #include "remote/RemoteService.h"
@@ -96,21 +98,42 @@ void printMessage(const QString& message) {
     qCWarning(tallyclock::logApp, "%s", qUtf8Printable(message));
 }
 
-// One instance per profile: the name is taken before any window exists, so
-// a second start only hands its command line over and ends. The exit code
-// when this start ends here without an instance to hand it to.
+// Tells the command that started this program in the background whether the
+// verbs were carried out; it returns then.
+void reportStarted(bool refused) {
+    const char* fd = std::getenv("TALLYCLOCK_STARTED_FD");
+    if (fd == nullptr)
+        return;
+    const int descriptor = std::atoi(fd);
+    const char outcome = refused ? '1' : '0';
+    if (descriptor > 2) {
+        [[maybe_unused]] const ssize_t written = ::write(descriptor, &outcome, 1);
+        ::close(descriptor);
+    }
+    // Not for the programs that alarms start.
+    ::unsetenv("TALLYCLOCK_STARTED_FD");
+}
+
+// One instance per profile: the object and the name are on the bus before any
+// window exists, so a second start only hands its command line over and
+// ends; the lock on the profile, taken next, holds whatever the bus. The exit code when
+// this start ends here without an instance to hand it to.
 std::optional<int> handOver(const tallyclock::CommandLine& commandLine, QDBusConnection& bus,
-                            const QString& busName) {
+                            const QString& busName,
+                            std::optional<tallyclock::remote::InstanceLock>& lock,
+                            std::unique_ptr<tallyclock::remote::RemoteService>& service,
+                            const std::string& profile) {
     namespace remote = tallyclock::remote;
     if (bus.isConnected()) {
-        if (!remote::claimInstanceName(bus, busName)) {
+        service = remote::claimInstance(bus, busName);
+        if (!service) {
             remote::RemoteClient client(bus, busName);
             const auto outcome =
                 commandLine.forInstance() ? client.run(commandLine) : client.activate();
             if (outcome != remote::RemoteClient::Outcome::NotRunning)
                 remote::finishClient(outcome == remote::RemoteClient::Outcome::Done ? 0 : 1);
             // The other instance has just gone: this one takes its place.
-            remote::claimInstanceName(bus, busName);
+            service = remote::claimInstance(bus, busName);
         }
     } else if (commandLine.forInstance()) {
         printMessage(remote::noSessionBusMessage());
@@ -118,6 +141,12 @@ std::optional<int> handOver(const tallyclock::CommandLine& commandLine, QDBusCon
     }
     if (!commandLine.mayStartProgram()) {
         printMessage(remote::notRunningMessage());
+        remote::finishClient(1);
+    }
+    // Taken once this process is the instance on its bus.
+    lock.emplace(profile);
+    if (lock->takenElsewhere()) {
+        printMessage(remote::runningElsewhereMessage(profile));
         remote::finishClient(1);
     }
     return std::nullopt;
@@ -200,7 +229,10 @@ int main(int argc, char** argv) {
     tallyclock::installTranslationsFromEnvironment();
     QDBusConnection bus = QDBusConnection::sessionBus();
     const QString busName = remote::instanceBusName(profile);
-    if (const std::optional<int> code = handOver(commandLine, bus, busName))
+    std::unique_ptr<remote::RemoteService> service;
+    std::optional<remote::InstanceLock> instanceLock;
+    if (const std::optional<int> code =
+            handOver(commandLine, bus, busName, instanceLock, service, profile))
         return *code;
 
     const std::unique_ptr<tallyclock::BenchReporters> benchReporters =
@@ -217,14 +249,20 @@ int main(int argc, char** argv) {
     if (benchReporters)
         QObject::connect(frame, &tallyclock::MainFrame::closed, frame,
                          [&benchReporters] { benchReporters->stopTicks(); });
-    std::unique_ptr<remote::RemoteService> service;
-    if (bus.isConnected())
-        service = remote::serveOnBus(application, bus, busName);
-    // Verbs given to the first start act once the window is up.
+    if (service)
+        remote::serveOnBus(*service, application, bus, busName);
+    // Verbs given to the first start act once the window is up, in their
+    // order up to the first refusal, as for a running instance.
     remote::InstanceControl control(*frame);
+    bool refused = false;
     for (const tallyclock::RemoteVerb& verb : commandLine.verbs)
-        if (const remote::ControlError error = control.apply(verb))
+        if (const remote::ControlError error = control.apply(verb)) {
             printMessage(error.message);
+            refused = true;
+            break;
+        }
+    // A command started with --detach waits for this much only.
+    reportStarted(refused);
     connectShutdown(app, frame);
     // Signals and the end of the desktop session run the ordinary shutdown.
     tallyclock::SignalQuitter quitter([frame] { frame->shutdown(); });

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "remote/CommandLine.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <algorithm>
-#include <array>
+#include <optional>
 
 #include "AppIdentity.h"
 
@@ -12,65 +11,69 @@ namespace tallyclock {
 
 namespace {
 
-enum class OptionKind { Help, Version, Status, Json, Verb, Profile, QtOwn };
+enum class OptionKind { Status, Json, Detach, Profile, Help, Version, QtOwn };
 
+// The options that are not verbs (those come from the verb table).
 struct OptionEntry {
     const char* name;
     const char* shortName;  // "" for none
     const char* valueName;  // "" for an option without a value
     const char* description;
     OptionKind kind;
-    RemoteVerb::Kind verb;
 };
 
-// The one table of options: the parser and the help text are both made from it.
-constexpr std::array<OptionEntry, 14> kOptions = {{
-    {"start", "", QT_TRANSLATE_NOOP("CommandLine", "行"),
-     QT_TRANSLATE_NOOP("CommandLine", "行を Start します (動いている行はそのまま)"),
-     OptionKind::Verb, RemoteVerb::Kind::Start},
-    {"stop", "", QT_TRANSLATE_NOOP("CommandLine", "行"),
-     QT_TRANSLATE_NOOP("CommandLine", "行を STOP します (止まっている行はそのまま)"),
-     OptionKind::Verb, RemoteVerb::Kind::Stop},
-    {"pause", "", QT_TRANSLATE_NOOP("CommandLine", "行"),
-     QT_TRANSLATE_NOOP("CommandLine", "行を PAUSE し、PAUSE 中なら Restart します"),
-     OptionKind::Verb, RemoteVerb::Kind::Pause},
-    {"select", "", QT_TRANSLATE_NOOP("CommandLine", "行> <設定名"),
-     QT_TRANSLATE_NOOP("CommandLine", "行の設定を選びます (動いている行は変えられません)"),
-     OptionKind::Verb, RemoteVerb::Kind::Select},
-    {"show", "", "",
-     QT_TRANSLATE_NOOP("CommandLine", "ﾒｲﾝｳｨﾝﾄﾞｳを前に出します (ﾀｽｸﾄﾚｲや最小化から)"),
-     OptionKind::Verb, RemoteVerb::Kind::Show},
-    {"compact", "", "", QT_TRANSLATE_NOOP("CommandLine", "小さな窓を開く/閉じる (ｻｲｽﾞ変更と同じ)"),
-     OptionKind::Verb, RemoteVerb::Kind::Compact},
-    {"quit", "", "", QT_TRANSLATE_NOOP("CommandLine", "Tallyclock を終了します"), OptionKind::Verb,
-     RemoteVerb::Kind::Quit},
+constexpr OptionEntry kOptions[] = {
     {"status", "", "",
      QT_TRANSLATE_NOOP("CommandLine", "各行の番号・設定名・状態・表示・超過を一行ずつ表示します"),
-     OptionKind::Status, RemoteVerb::Kind::Show},
+     OptionKind::Status},
     {"json", "", "", QT_TRANSLATE_NOOP("CommandLine", "--status の出力を JSON にします"),
-     OptionKind::Json, RemoteVerb::Kind::Show},
+     OptionKind::Json},
+    {"detach", "", "",
+     QT_TRANSLATE_NOOP("CommandLine",
+                       "動いていないときは Tallyclock を後ろで起動して、すぐに戻ります"),
+     OptionKind::Detach},
+    {"profile", "", QT_TRANSLATE_NOOP("CommandLine", "ﾌｧｲﾙ"),
+     QT_TRANSLATE_NOOP("CommandLine", "この設定ﾌｧｲﾙの Tallyclock を使います"), OptionKind::Profile},
     {"help", "h", "", QT_TRANSLATE_NOOP("CommandLine", "この説明を表示して終わります"),
-     OptionKind::Help, RemoteVerb::Kind::Show},
+     OptionKind::Help},
     {"version", "v", "", QT_TRANSLATE_NOOP("CommandLine", "版を表示して終わります"),
-     OptionKind::Version, RemoteVerb::Kind::Show},
-    {"profile", "", QT_TRANSLATE_NOOP("CommandLine", "ﾌｧｲﾙ"), "", OptionKind::Profile,
-     RemoteVerb::Kind::Show},
+     OptionKind::Version},
     // Qt's own options, left in the arguments for the application object: a
     // session manager restores the program with "-session id", and a user
     // may choose the display platform with "-platform name".
-    {"session", "", "id", "", OptionKind::QtOwn, RemoteVerb::Kind::Show},
-    {"platform", "", "name", "", OptionKind::QtOwn, RemoteVerb::Kind::Show},
-}};
+    {"session", "", "id", "", OptionKind::QtOwn},
+    {"platform", "", "name", "", OptionKind::QtOwn},
+};
 
-const OptionEntry* findEntry(const QString& name) {
+constexpr const char* kRowValue = QT_TRANSLATE_NOOP("CommandLine", "行");
+constexpr const char* kRowAndNameValue = QT_TRANSLATE_NOOP("CommandLine", "行> <設定名");
+
+const OptionEntry* findOption(const QString& name) {
     for (const OptionEntry& entry : kOptions)
         if (name == QLatin1String(entry.name) || name == QLatin1String(entry.shortName))
             return &entry;
     return nullptr;
 }
 
-bool takesValue(const OptionEntry& entry) {
-    return *entry.valueName != '\0';
+const VerbSpec* findVerb(const QString& name) {
+    for (const VerbSpec& spec : kVerbs)
+        if (name == QLatin1String(spec.option))
+            return &spec;
+    return nullptr;
+}
+
+// The option's name as written without its dashes and value: "start" for
+// "--start=1" or "-start"; empty for a word that is no option.
+QString optionName(const QString& argument) {
+    if (argument.size() < 2 || argument.front() != QLatin1Char('-'))
+        return {};
+    const QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+    return name.section(QLatin1Char('='), 0, 0);
+}
+
+bool isKnownOption(const QString& argument) {
+    const QString name = optionName(argument);
+    return !name.isEmpty() && (findVerb(name) != nullptr || findOption(name) != nullptr);
 }
 
 // "1", "2", "3" or "all" (0); -1 for anything else.
@@ -99,122 +102,155 @@ QString dashed(const QString& name) {
     return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
 }
 
+// A text of the tables above, marked for translation there.
+QString translated(const char* text) {
+    return QCoreApplication::translate("CommandLine", text);
+}
+
+// Walks the arguments once, in order; the first error ends it.
+class Parser {
+  public:
+    explicit Parser(const QStringList& arguments) : arguments_(arguments) {}
+
+    CommandLine parse() {
+        for (next_ = 1; next_ < arguments_.size() && result_.error.isEmpty();) {
+            const QString& argument = arguments_.at(next_++);
+            if (optionsEnded_ || optionName(argument).isEmpty()) {
+                if (stray_.isEmpty())
+                    stray_ = argument;
+            } else if (argument == QLatin1String("--")) {
+                optionsEnded_ = true;
+            } else {
+                option(argument);
+            }
+        }
+        if (!result_.error.isEmpty() || result_.help || result_.version)
+            return result_;
+        if (!stray_.isEmpty())
+            result_.error =
+                QCoreApplication::translate("CommandLine", "余分な引数です: %1").arg(stray_);
+        else if (result_.json && !result_.status)
+            result_.error =
+                QCoreApplication::translate("CommandLine", "--json は --status と一緒に使います");
+        return result_;
+    }
+
+  private:
+    // The value written after "=" or the next word; none at the end.
+    std::optional<QString> value(const QString& argument) {
+        if (const qsizetype equals = argument.indexOf(QLatin1Char('=')); equals >= 0)
+            return argument.mid(equals + 1);
+        if (next_ < arguments_.size())
+            return arguments_.at(next_++);
+        return std::nullopt;
+    }
+
+    void option(const QString& argument) {
+        const QString name = optionName(argument);
+        if (const VerbSpec* spec = findVerb(name))
+            return verb(*spec, argument);
+        const OptionEntry* entry = findOption(name);
+        if (entry == nullptr) {
+            result_.error = QCoreApplication::translate("CommandLine", "知らないオプションです: %1")
+                                .arg(argument.section(QLatin1Char('='), 0, 0));
+            return;
+        }
+        std::optional<QString> given;
+        if (*entry->valueName != '\0') {
+            given = value(argument);
+            if (!given) {
+                result_.error = QCoreApplication::translate("CommandLine", "%1 には値が要ります")
+                                    .arg(dashed(name));
+                return;
+            }
+        }
+        switch (entry->kind) {
+            case OptionKind::Status:
+                result_.status = true;
+                break;
+            case OptionKind::Json:
+                result_.json = true;
+                break;
+            case OptionKind::Detach:
+                result_.detach = true;
+                break;
+            case OptionKind::Profile:
+                result_.profile = *given;
+                break;
+            case OptionKind::Help:
+                result_.help = true;
+                break;
+            case OptionKind::Version:
+                result_.version = true;
+                break;
+            case OptionKind::QtOwn:
+                break;
+        }
+    }
+
+    void verb(const VerbSpec& spec, const QString& argument) {
+        const QString name = QLatin1String(spec.option);
+        RemoteVerb verb;
+        verb.kind = spec.kind;
+        if (spec.takesRow) {
+            const std::optional<QString> row = value(argument);
+            if (!row) {
+                result_.error = QCoreApplication::translate(
+                                    "CommandLine", "%1 には行 (1, 2, 3 または all) が要ります")
+                                    .arg(dashed(name));
+                return;
+            }
+            verb.row = parseRow(*row);
+            if (verb.row < 0) {
+                result_.error = QCoreApplication::translate("CommandLine",
+                                                            "行は 1, 2, 3 または all です: %1 %2")
+                                    .arg(dashed(name), *row);
+                return;
+            }
+        }
+        if (spec.takesName) {
+            // The name is the next word as written, so "---" (no setting) and
+            // names with a leading dash need no "--"; a "--" before it is
+            // still skipped.
+            if (next_ + 1 < arguments_.size() && arguments_.at(next_) == QLatin1String("--"))
+                ++next_;
+            if (next_ >= arguments_.size() || isKnownOption(arguments_.at(next_))) {
+                result_.error =
+                    QCoreApplication::translate("CommandLine", "%1 には行と設定名が要ります")
+                        .arg(dashed(name));
+                return;
+            }
+            verb.name = arguments_.at(next_++);
+        }
+        result_.verbs.push_back(verb);
+    }
+
+    const QStringList& arguments_;
+    qsizetype next_ = 1;
+    bool optionsEnded_ = false;
+    QString stray_;
+    CommandLine result_;
+};
+
+QString usageLine(const QString& names, const char* valueName, const char* description) {
+    QString line = names;
+    if (*valueName != '\0')
+        line += QStringLiteral(" <%1>").arg(translated(valueName));
+    line += QString(std::max(1, 28 - columns(line)), QLatin1Char(' '));
+    return QStringLiteral("  ") + line + translated(description) + QLatin1Char('\n');
+}
+
 }  // namespace
 
 bool CommandLine::mayStartProgram() const {
     if (status)
         return false;
-    for (const RemoteVerb& verb : verbs)
-        if (verb.kind == RemoteVerb::Kind::Quit)
-            return false;
-    return true;
+    return std::all_of(verbs.begin(), verbs.end(),
+                       [](const RemoteVerb& verb) { return verbSpec(verb.kind).mayStartProgram; });
 }
 
 CommandLine parseCommandLine(const QStringList& arguments) {
-    CommandLine result;
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    for (const OptionEntry& entry : kOptions) {
-        QStringList names{QString::fromLatin1(entry.name)};
-        if (*entry.shortName != '\0')
-            names.prepend(QString::fromLatin1(entry.shortName));
-        parser.addOption(
-            QCommandLineOption(names, QCoreApplication::translate("CommandLine", entry.description),
-                               takesValue(entry) ? QStringLiteral("value") : QString()));
-    }
-
-    if (!parser.parse(arguments)) {
-        const QStringList unknown = parser.unknownOptionNames();
-        if (!unknown.isEmpty()) {
-            // Named as it was typed, with one dash or two.
-            QString typed = dashed(unknown.first());
-            for (const QString& argument : arguments.mid(1))
-                if (argument.section(QLatin1Char('='), 0, 0) == QLatin1Char('-') + unknown.first())
-                    typed = argument.section(QLatin1Char('='), 0, 0);
-            result.error =
-                QCoreApplication::translate("CommandLine", "知らないオプションです: %1").arg(typed);
-            return result;
-        }
-        // The only other failure: an option that needs a row came last.
-        for (const QString& argument : arguments.mid(1)) {
-            const QString name =
-                argument.startsWith(QLatin1String("--")) ? argument.mid(2) : argument.mid(1);
-            if (const OptionEntry* entry = findEntry(name);
-                entry && takesValue(*entry) && entry->kind == OptionKind::Verb)
-                result.error = QCoreApplication::translate(
-                                   "CommandLine", "%1 には行 (1, 2, 3 または all) が要ります")
-                                   .arg(dashed(name));
-        }
-        if (result.error.isEmpty())
-            result.error = parser.errorText();
-        return result;
-    }
-
-    const QStringList positional = parser.positionalArguments();
-    qsizetype nextPositional = 0;
-    std::array<qsizetype, kOptions.size()> seen{};
-    for (const QString& name : parser.optionNames()) {
-        const OptionEntry* entry = findEntry(name);
-        if (entry == nullptr)
-            continue;
-        const auto index = static_cast<std::size_t>(entry - kOptions.data());
-        const qsizetype occurrence = seen[index]++;
-        switch (entry->kind) {
-            case OptionKind::Help:
-                result.help = true;
-                break;
-            case OptionKind::Version:
-                result.version = true;
-                break;
-            case OptionKind::Status:
-                result.status = true;
-                break;
-            case OptionKind::Json:
-                result.json = true;
-                break;
-            case OptionKind::Profile:
-                result.profile = parser.values(name).value(occurrence);
-                break;
-            case OptionKind::QtOwn:
-                break;
-            case OptionKind::Verb: {
-                RemoteVerb verb;
-                verb.kind = entry->verb;
-                if (takesValue(*entry)) {
-                    const QString value = parser.values(name).value(occurrence);
-                    verb.row = parseRow(value);
-                    if (verb.row < 0) {
-                        result.error = QCoreApplication::translate(
-                                           "CommandLine", "行は 1, 2, 3 または all です: %1 %2")
-                                           .arg(dashed(name), value);
-                        return result;
-                    }
-                }
-                if (verb.kind == RemoteVerb::Kind::Select) {
-                    if (nextPositional >= positional.size()) {
-                        result.error = QCoreApplication::translate(
-                            "CommandLine", "--select には行と設定名が要ります");
-                        return result;
-                    }
-                    verb.name = positional.at(nextPositional++);
-                }
-                result.verbs.push_back(verb);
-                break;
-            }
-        }
-    }
-    if (result.help || result.version)
-        return result;
-    if (nextPositional < positional.size()) {
-        result.error = QCoreApplication::translate("CommandLine", "余分な引数です: %1")
-                           .arg(positional.at(nextPositional));
-        return result;
-    }
-    if (result.json && !result.status)
-        result.error =
-            QCoreApplication::translate("CommandLine", "--json は --status と一緒に使います");
-    return result;
+    return Parser(arguments).parse();
 }
 
 QString usageText() {
@@ -224,26 +260,31 @@ QString usageText() {
         "オプションなしで起動すると Tallyclock の窓を開きます。同じ設定ﾌｧｲﾙの Tallyclock が\n"
         "既に動いていれば、その窓を前に出して終わります。\n"
         "行を操作するオプションは動いている Tallyclock に送られ、書いた順に行われます。\n"
-        "動いていなければ Tallyclock を起動してから行います (--status と --quit は起動しません)。\n"
+        "動いていなければ Tallyclock を起動してから行い、Tallyclock が終わるまで戻りません\n"
+        "(--detach を付けるとすぐに戻ります)。--status と --quit は起動しません。\n"
         "行は 1, 2, 3 または all (すべての行) で指定します。\n\n"
         "オプション:\n");
+    for (const VerbSpec& spec : kVerbs)
+        text += usageLine(QStringLiteral("    --") + QLatin1String(spec.option),
+                          spec.takesName  ? kRowAndNameValue
+                          : spec.takesRow ? kRowValue
+                                          : "",
+                          spec.description);
     for (const OptionEntry& entry : kOptions) {
-        if (entry.kind == OptionKind::Profile || entry.kind == OptionKind::QtOwn)
+        if (entry.kind == OptionKind::QtOwn)
             continue;
-        QString names = *entry.shortName != '\0'
-                            ? QStringLiteral("-%1, --%2")
-                                  .arg(QLatin1String(entry.shortName), QLatin1String(entry.name))
-                            : QStringLiteral("    --%1").arg(QLatin1String(entry.name));
-        if (takesValue(entry))
-            names += QStringLiteral(" <%1>").arg(
-                QCoreApplication::translate("CommandLine", entry.valueName));
-        names += QString(std::max(1, 28 - columns(names)), QLatin1Char(' '));
-        text += QStringLiteral("  ") + names +
-                QCoreApplication::translate("CommandLine", entry.description) + QLatin1Char('\n');
+        const QString names =
+            *entry.shortName != '\0'
+                ? QStringLiteral("-%1, --%2")
+                      .arg(QLatin1String(entry.shortName), QLatin1String(entry.name))
+                : QStringLiteral("    --%1").arg(QLatin1String(entry.name));
+        text += usageLine(names, entry.valueName, entry.description);
     }
     text += QCoreApplication::translate(
         "CommandLine",
-        "\n終了コード: 0 成功、1 動いている Tallyclock がない・操作できない、2 "
+        "\n--status の表示では、名前や表示の中のタブ・改行・制御文字・\\ を\n"
+        "\\t, \\n, \\xNN, \\\\ と書きます (--json はそのまま)。\n"
+        "終了コード: 0 成功、1 動いている Tallyclock がない・操作できない・応答しない、2 "
         "コマンドラインの誤り\n");
     return text;
 }

@@ -5,15 +5,9 @@
 #include <QStringList>
 #include <vector>
 
-namespace tallyclock {
+#include "remote/Verbs.h"
 
-// One thing asked of the running instance, in the order it was given.
-struct RemoteVerb {
-    enum class Kind { Start, Stop, Pause, Select, Show, Compact, Quit };
-    Kind kind = Kind::Show;
-    int row = 0;   // 1, 2 or 3; 0 for all rows
-    QString name;  // the setting chosen by Select
-};
+namespace tallyclock {
 
 // What the command line asks for. Parsing needs no application object, so
 // --help and --version answer before anything of Qt is started.
@@ -22,9 +16,12 @@ struct CommandLine {
     bool version = false;
     bool status = false;
     bool json = false;
+    // With no instance running, the program is started in the background and
+    // the command returns at once.
+    bool detach = false;
     std::vector<RemoteVerb> verbs;
-    // The profile the launcher resolved, handed on to the window program; not
-    // offered in the usage.
+    // The profile to use (the launcher hands the one it resolved on to the
+    // window program); empty for the default.
     QString profile;
     // A wrong command line: said with the usage, exit code 2.
     QString error;

@@ -76,6 +76,9 @@ ControlError InstanceControl::apply(const RemoteVerb& verb) {
         case Kind::Compact:
             frame_.dispatchCommand(CommandId::CompactWindow);
             break;
+        case Kind::StopSound:
+            frame_.dispatchCommand(CommandId::StopSound);
+            break;
         case Kind::Quit:
             frame_.dispatchCommand(CommandId::Exit);
             break;

@@ -28,7 +28,9 @@ std::string resolved(const std::string& path) {
 QString instanceBusName(const std::string& profilePath) {
     const std::string profile = resolved(profilePath);
     const QString plain = QString::fromLatin1(kBusName);
-    if (profile == resolved(configProfilePath()))
+    // Only the profile in ~/.config: a process with another XDG_CONFIG_HOME
+    // on the same bus has another profile, and its own instance.
+    if (profile == resolved(homeConfigProfilePath()))
         return plain;
     // A name element takes letters, digits and '_' and may not begin with a digit.
     const QByteArray digest =

@@ -14,8 +14,9 @@ inline constexpr const char* kInterface = "io.github.tallyclock.Tallyclock1";
 inline constexpr const char* kApplicationInterface = "org.freedesktop.Application";
 
 // The session-bus name of the instance that runs on a profile: the plain name
-// for the profile of an ordinary installation, the name with a suffix drawn
-// from the profile's full path for any other (a portable copy), so that
+// for ~/.config/tallyclock/tallyclock.ini, the name with a suffix drawn from
+// the profile's canonical path for any other (another XDG_CONFIG_HOME, a
+// portable copy, --profile), so that
 // instances on two profiles run side by side and never answer for each other.
 QString instanceBusName(const std::string& profilePath);
 

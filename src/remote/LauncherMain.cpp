@@ -4,11 +4,16 @@
 // (remote/CommandModule.h), which talks to a running instance with nothing
 // but QtCore and QtDBus, and the window program starts only when there is none.
 // Without the module the window program answers the command line itself.
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ModuleLoader.h"
@@ -39,7 +44,52 @@ int becomeWindowProgram(char** arguments) {
     return 1;
 }
 
-// Becomes the window program, with this command line and the profile.
+// Starts the window program on its own, in a session of its own, and waits
+// only until it has carried the verbs out: it writes the outcome ('0' or '1')
+// to the descriptor named in TALLYCLOCK_STARTED_FD. Its standard output goes
+// nowhere, so that a script reading ours is not held until it ends.
+int startInBackground(char** arguments) {
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        std::perror("tallyclock");
+        return 1;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        std::perror("tallyclock");
+        return 1;
+    }
+    if (child == 0) {
+        ::close(report[0]);
+        ::setsid();
+        // Only the report's end stays open across the exec.
+        const int writeEnd = ::dup(report[1]);
+        const std::string fd = std::to_string(writeEnd);
+        ::setenv("TALLYCLOCK_STARTED_FD", fd.c_str(), 1);
+        if (const int nowhere = ::open("/dev/null", O_RDWR | O_CLOEXEC); nowhere >= 0) {
+            ::dup2(nowhere, STDIN_FILENO);
+            ::dup2(nowhere, STDOUT_FILENO);
+        }
+        becomeWindowProgram(arguments);
+        ::_exit(1);
+    }
+    ::close(report[1]);
+    char outcome = 0;
+    ssize_t got = 0;
+    while ((got = ::read(report[0], &outcome, 1)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    if (got == 1)
+        return outcome == '0' ? 0 : 1;
+    // It ended before it got that far; it has said why.
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) != 0 ? WEXITSTATUS(status) : 1;
+}
+
+// Becomes the window program, with this command line and the profile; with
+// --detach it is started in the background instead.
 int startWindowProgram(int argc, char** argv, const std::string& profile) {
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i)
@@ -51,6 +101,9 @@ int startWindowProgram(int argc, char** argv, const std::string& profile) {
     for (std::string& word : words)
         execArguments.push_back(word.data());
     execArguments.push_back(nullptr);
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--detach")
+            return startInBackground(execArguments.data());
     return becomeWindowProgram(execArguments.data());
 }
 

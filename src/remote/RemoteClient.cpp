@@ -6,8 +6,7 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusMetaType>
-#include <QDeadlineTimer>
-#include <QThread>
+#include <QDBusVariant>
 
 #include <cstdio>
 
@@ -19,10 +18,9 @@ namespace tallyclock::remote {
 
 namespace {
 
-// An instance that has just taken its name builds its window before its
-// object answers; give it this long.
-constexpr int kStartingInstanceMs = 10000;
-constexpr int kCallTimeoutMs = 10000;
+// A status bar asks every second: an instance that does not answer within
+// this is told as such rather than holding the caller.
+constexpr int kAnswerMs = 2000;
 
 void printError(const QString& message) {
     qCWarning(logRemote, "%s", qUtf8Printable(message));
@@ -34,24 +32,14 @@ void printOut(const QString& text) {
     std::fflush(stdout);
 }
 
-QString methodOf(RemoteVerb::Kind kind) {
-    switch (kind) {
-        case RemoteVerb::Kind::Start:
-            return QStringLiteral("Start");
-        case RemoteVerb::Kind::Stop:
-            return QStringLiteral("Stop");
-        case RemoteVerb::Kind::Pause:
-            return QStringLiteral("Pause");
-        case RemoteVerb::Kind::Select:
-            return QStringLiteral("Select");
-        case RemoteVerb::Kind::Show:
-            return QStringLiteral("Show");
-        case RemoteVerb::Kind::Compact:
-            return QStringLiteral("Compact");
-        case RemoteVerb::Kind::Quit:
-            return QStringLiteral("Quit");
-    }
-    return {};
+bool nobodyOwns(const QDBusError& error) {
+    return error.type() == QDBusError::ServiceUnknown ||
+           error.name() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner");
+}
+
+bool noAnswer(const QDBusError& error) {
+    return error.type() == QDBusError::NoReply || error.type() == QDBusError::Timeout ||
+           error.type() == QDBusError::TimedOut;
 }
 
 }  // namespace
@@ -93,60 +81,82 @@ void finishClient(int exitCode) {
 RemoteClient::RemoteClient(QDBusConnection bus, QString service)
     : bus_(std::move(bus)), service_(std::move(service)) {}
 
-RemoteClient::Outcome RemoteClient::call(const QString& method, const QVariantList& arguments,
-                                         QVariant* result) {
-    QDeadlineTimer starting(kStartingInstanceMs);
-    for (;;) {
-        QDBusMessage message = QDBusMessage::createMethodCall(
-            service_, QString::fromLatin1(kObjectPath), QString::fromLatin1(kInterface), method);
-        message.setArguments(arguments);
-        const QDBusMessage reply = bus_.call(message, QDBus::Block, kCallTimeoutMs);
-        if (reply.type() == QDBusMessage::ReplyMessage) {
-            if (result != nullptr && !reply.arguments().isEmpty())
-                *result = reply.arguments().constFirst();
-            return Outcome::Done;
-        }
-        const QDBusError error(reply);
-        switch (error.type()) {
-            case QDBusError::ServiceUnknown:
-                return Outcome::NotRunning;
-            case QDBusError::Other:
-                if (error.name() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
-                    return Outcome::NotRunning;
-                break;
-            case QDBusError::UnknownObject:
-            case QDBusError::UnknownInterface:
-            case QDBusError::UnknownMethod:
-                // The name is taken but the window is still being built.
-                if (!starting.hasExpired()) {
-                    QThread::msleep(20);
-                    continue;
-                }
-                break;
-            case QDBusError::NoReply:
-            case QDBusError::Disconnected:
-                // An instance told to quit may go before its answer is read.
-                if (method == QLatin1String("Quit"))
-                    return Outcome::Done;
-                break;
-            default:
-                break;
-        }
-        printError(error.message().isEmpty() ? error.name() : error.message());
+QString notRespondingMessage() {
+    return QCoreApplication::translate("CommandLine", "Tallyclock が応答しません");
+}
+
+QString runningElsewhereMessage(const std::string& profile) {
+    return QCoreApplication::translate("CommandLine",
+                                       "設定ﾌｧｲﾙ %1 の Tallyclock は別のｾｯｼｮﾝﾊﾞｽで動いています "
+                                       "(同じﾌｧｲﾙでは一つだけ動きます)")
+        .arg(QString::fromStdString(profile));
+}
+
+QDBusMessage RemoteClient::send(const QString& interface, const QString& method,
+                                const QVariantList& arguments) {
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        service_, QString::fromLatin1(kObjectPath), interface, method);
+    message.setArguments(arguments);
+    return bus_.call(message, QDBus::Block, kAnswerMs);
+}
+
+RemoteClient::Outcome RemoteClient::checkOwner() {
+    // Whoever holds the name must answer as this program does before it is
+    // handed anything: its interface, with its version.
+    const QDBusMessage reply =
+        send(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+             {QString::fromLatin1(kInterface), QStringLiteral("Version")});
+    if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 1 &&
+        reply.arguments().constFirst().value<QDBusVariant>().variant().typeId() ==
+            QMetaType::QString)
+        return Outcome::Done;
+    const QDBusError error(reply);
+    if (reply.type() == QDBusMessage::ErrorMessage && nobodyOwns(error))
+        return Outcome::NotRunning;
+    if (reply.type() == QDBusMessage::ErrorMessage && noAnswer(error)) {
+        printError(notRespondingMessage());
         return Outcome::Failed;
     }
+    printError(QCoreApplication::translate("CommandLine",
+                                           "別のﾌﾟﾛｸﾞﾗﾑが %1 の名前を使っているので、渡せません")
+                   .arg(service_));
+    return Outcome::Failed;
+}
+
+RemoteClient::Outcome RemoteClient::call(const QString& method, const QVariantList& arguments,
+                                         QVariant* result) {
+    const QDBusMessage reply = send(QString::fromLatin1(kInterface), method, arguments);
+    if (reply.type() == QDBusMessage::ReplyMessage) {
+        if (result != nullptr && !reply.arguments().isEmpty())
+            *result = reply.arguments().constFirst();
+        return Outcome::Done;
+    }
+    const QDBusError error(reply);
+    if (nobodyOwns(error))
+        return Outcome::NotRunning;
+    if (noAnswer(error)) {
+        printError(notRespondingMessage());
+        return Outcome::Failed;
+    }
+    // An instance told to quit may go before its answer is read.
+    if (error.type() == QDBusError::Disconnected && method == QLatin1String("Quit"))
+        return Outcome::Done;
+    printError(error.message().isEmpty() ? error.name() : error.message());
+    return Outcome::Failed;
 }
 
 RemoteClient::Outcome RemoteClient::run(const CommandLine& commandLine) {
+    if (const Outcome owner = checkOwner(); owner != Outcome::Done)
+        return owner;
     bool first = true;
     for (const RemoteVerb& verb : commandLine.verbs) {
+        const VerbSpec& spec = verbSpec(verb.kind);
         QVariantList arguments;
-        if (verb.kind == RemoteVerb::Kind::Start || verb.kind == RemoteVerb::Kind::Stop ||
-            verb.kind == RemoteVerb::Kind::Pause || verb.kind == RemoteVerb::Kind::Select)
+        if (spec.takesRow)
             arguments << verb.row;
-        if (verb.kind == RemoteVerb::Kind::Select)
+        if (spec.takesName)
             arguments << verb.name;
-        const Outcome outcome = call(methodOf(verb.kind), arguments, nullptr);
+        const Outcome outcome = call(QLatin1String(spec.method), arguments, nullptr);
         if (outcome == Outcome::NotRunning && !first) {
             // It went away between two verbs (a --quit before others).
             printError(notRunningMessage());
@@ -171,7 +181,9 @@ RemoteClient::Outcome RemoteClient::run(const CommandLine& commandLine) {
 }
 
 RemoteClient::Outcome RemoteClient::activate() {
-    return call(QStringLiteral("Show"), {}, nullptr);
+    if (const Outcome owner = checkOwner(); owner != Outcome::Done)
+        return owner;
+    return call(QLatin1String(verbSpec(RemoteVerb::Kind::Show).method), {}, nullptr);
 }
 
 }  // namespace tallyclock::remote

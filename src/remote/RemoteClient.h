@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QString>
+#include <string>
 
 #include "remote/CommandLine.h"
 
@@ -11,6 +13,9 @@ namespace tallyclock::remote {
 // Messages of the command line, shared by the launcher and the window program.
 QString noSessionBusMessage();
 QString notRunningMessage();
+QString notRespondingMessage();
+// Another instance runs on the profile, on another session bus.
+QString runningElsewhereMessage(const std::string& profile);
 
 // --help, --version and a wrong command line are answered where they are
 // given, before any application object exists: the exit code, or -1 when
@@ -41,6 +46,10 @@ class RemoteClient {
     Outcome activate();
 
   private:
+    // The owner of the name is this program; else the reason is printed.
+    Outcome checkOwner();
+    QDBusMessage send(const QString& interface, const QString& method,
+                      const QVariantList& arguments);
     Outcome call(const QString& method, const QVariantList& arguments, QVariant* result);
 
     QDBusConnection bus_;

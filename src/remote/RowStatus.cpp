@@ -26,6 +26,32 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, tallyclock::remot
 
 namespace tallyclock::remote {
 
+namespace {
+
+// One field of a line: a tab, a line break or a control character in it
+// would split the line or reach the terminal, so it is written as \t, \n or
+// \xNN, and a backslash as \\ so that the escapes can be read back.
+QString escaped(const QString& field) {
+    QString text;
+    text.reserve(field.size());
+    for (const QChar c : field) {
+        const char16_t code = c.unicode();
+        if (code == u'\\')
+            text += QStringLiteral("\\\\");
+        else if (code == u'\t')
+            text += QStringLiteral("\\t");
+        else if (code == u'\n')
+            text += QStringLiteral("\\n");
+        else if (code < 0x20 || (code >= 0x7F && code <= 0x9F))
+            text += QStringLiteral("\\x%1").arg(static_cast<uint>(code), 2, 16, QLatin1Char('0'));
+        else
+            text += c;
+    }
+    return text;
+}
+
+}  // namespace
+
 void registerRowStatusType() {
     qDBusRegisterMetaType<RowStatus>();
     qDBusRegisterMetaType<RowStatusList>();
@@ -35,7 +61,7 @@ QString statusLines(const RowStatusList& rows) {
     QString text;
     for (const RowStatus& row : rows)
         text += QStringLiteral("%1\t%2\t%3\t%4\t%5\n")
-                    .arg(QString::number(row.row), row.name, row.state, row.text,
+                    .arg(QString::number(row.row), escaped(row.name), row.state, escaped(row.text),
                          row.overtime ? QStringLiteral("yes") : QStringLiteral("no"));
     return text;
 }

@@ -36,7 +36,8 @@ using RowStatusList = QList<RowStatus>;
 void registerRowStatusType();
 
 // One line per row: row, name, state, text and "yes"/"no" for the overtime,
-// separated by tabs (a name or a text may hold spaces).
+// separated by tabs (a name or a text may hold spaces); tabs, line breaks,
+// control characters and backslashes in a field are escaped (\t, \n, \xNN, \\).
 QString statusLines(const RowStatusList& rows);
 // A JSON array of objects with the keys row, name, state, text, overtime,
 // value_ms and zero_at (ISO 8601 with the local offset); the last two are

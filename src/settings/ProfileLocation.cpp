@@ -73,6 +73,10 @@ std::string configProfilePath() {
     return configFolderProfile({std::string(), environment("XDG_CONFIG_HOME"), homeFolder()});
 }
 
+std::string homeConfigProfilePath() {
+    return configFolderProfile({std::string(), std::string(), homeFolder()});
+}
+
 std::string defaultProfilePath() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);

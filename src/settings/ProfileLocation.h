@@ -26,6 +26,9 @@ std::string defaultProfilePath();
 // $XDG_CONFIG_HOME/tallyclock/tallyclock.ini (~/.config when unset): the
 // profile of an ordinary installation.
 std::string configProfilePath();
+// ~/.config/tallyclock/tallyclock.ini, whatever XDG_CONFIG_HOME says: the
+// profile the desktop's own start of the program uses.
+std::string homeConfigProfilePath();
 
 // The path with the extension of its last component replaced (or added).
 std::string withExtension(const std::string& path, const std::string& extension);

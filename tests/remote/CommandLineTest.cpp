@@ -15,12 +15,11 @@ namespace {
 QString summary(const CommandLine& line) {
     QStringList words;
     for (const RemoteVerb& verb : line.verbs) {
-        static const char* const names[] = {"start", "stop",    "pause", "select",
-                                            "show",  "compact", "quit"};
-        QString word = QLatin1String(names[static_cast<int>(verb.kind)]);
-        if (verb.kind <= RemoteVerb::Kind::Select)
+        const VerbSpec& spec = verbSpec(verb.kind);
+        QString word = QLatin1String(spec.option);
+        if (spec.takesRow)
             word += verb.row == 0 ? QStringLiteral("all") : QString::number(verb.row);
-        if (verb.kind == RemoteVerb::Kind::Select)
+        if (spec.takesName)
             word += QLatin1Char('=') + verb.name;
         words << word;
     }
@@ -62,6 +61,13 @@ class CommandLineTest : public QObject {
             << QStringList{u"--quit"_s} << QStringLiteral("quit") << false;
         QTest::newRow("a name after --") << QStringList{u"--select"_s, u"1"_s, u"--"_s, u"-x"_s}
                                          << QStringLiteral("select1=-x") << true;
+        QTest::newRow("the list's own --- and a name with a dash need no --")
+            << QStringList{u"--select"_s, u"1"_s,       u"---"_s, u"--select=all"_s,
+                           u"-x"_s,       u"--start"_s, u"1"_s}
+            << QStringLiteral("select1=--- selectall=-x start1") << true;
+        QTest::newRow("detach, a profile, the sound")
+            << QStringList{u"--detach"_s, u"--profile"_s, u"/tmp/p.ini"_s, u"--stop-sound"_s}
+            << QStringLiteral("stop-sound") << false;
         QTest::newRow("help wins over the rest")
             << QStringList{u"--start"_s, u"1"_s, u"-h"_s} << QStringLiteral("start1 help") << true;
         QTest::newRow("version") << QStringList{u"--version"_s} << QStringLiteral("version")
@@ -103,6 +109,11 @@ class CommandLineTest : public QObject {
         QTest::newRow("select without a name")
             << QStringList{u"--select"_s, u"2"_s}
             << QStringLiteral("--select には行と設定名が要ります");
+        QTest::newRow("an option is no name")
+            << QStringList{u"--select"_s, u"2"_s, u"--start"_s, u"2"_s}
+            << QStringLiteral("--select には行と設定名が要ります");
+        QTest::newRow("profile without a file")
+            << QStringList{u"--profile"_s} << QStringLiteral("--profile には値が要ります");
         QTest::newRow("stray word")
             << QStringList{u"--start"_s, u"1"_s, u"Tea"_s} << QStringLiteral("余分な引数です: Tea");
         QTest::newRow("json alone")
@@ -115,15 +126,14 @@ class CommandLineTest : public QObject {
         QCOMPARE(parseCommandLine(arguments).error, message);
     }
 
-    // Every option of the usage is one the parser accepts, and the internal
-    // profile option is not offered.
+    // Every option of the usage is one the parser accepts; Qt's own are not offered.
     void usageListsTheOptions() {
         const QString usage = usageText();
         for (const char* option :
              {"--start <行>", "--stop <行>", "--pause <行>", "--select <行> <設定名>", "--show",
-              "--compact", "--quit", "--status", "--json", "-h, --help", "-v, --version"})
+              "--compact", "--stop-sound", "--quit", "--status", "--json", "--detach",
+              "--profile <ﾌｧｲﾙ>", "-h, --help", "-v, --version"})
             QVERIFY2(usage.contains(QString::fromUtf8(option)), option);
-        QVERIFY(!usage.contains(QStringLiteral("--profile")));
         QVERIFY(!usage.contains(QStringLiteral("session")));
     }
 };

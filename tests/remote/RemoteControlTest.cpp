@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include "AppIdentity.h"
 #include "core/CoreTestSupport.h"
@@ -29,6 +30,7 @@
 #include "remote/InstanceName.h"
 #include "remote/RemoteService.h"
 #include "remote/RowStatus.h"
+#include "remote/Verbs.h"
 #include "support/InstalledProgram.h"
 #include "support/PrivateBus.h"
 
@@ -65,6 +67,42 @@ Run run(const QString& program, const QStringList& arguments,
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
 }
+
+// Runs a program to its end without answering the bus meanwhile: an
+// instance in this process is frozen for so long.
+Run runFrozen(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    Run result;
+    if (!process.waitForFinished(15000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+// The in-process instance's calls from the bus, through the event loop.
+QDBusMessage callOn(const QString& service, const QString& interface, const QString& method,
+                    const QVariantList& arguments = {}) {
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        service, QString::fromLatin1(remote::kObjectPath), interface, method);
+    message.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(message, QDBus::BlockWithGui, 5000);
+}
+
+// Some other program that took an instance's name and answers Show.
+class ForeignShow : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "io.github.tallyclock.Tallyclock1")
+  public:
+    int shown = 0;
+  public slots:
+    void Show() { ++shown; }
+};
 
 // The instance under test: the program with a tray that records, on the
 // profile's name on the bus.
@@ -519,6 +557,183 @@ class RemoteControlTest : public QObject {
         QVERIFY(!QFileInfo::exists(QString::fromStdString(copy.profile)));
         QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(
             remote::instanceBusName(copy.profile)));
+    }
+
+    // --select takes the list's own "---" (no setting) as a name.
+    void selectTheEmptyEntry() {
+        Profile profile;
+        addSettings(profile);
+        Instance instance(profile);
+        QCOMPARE(instance.command({u"--select"_s, u"all"_s, u"Tea"_s}).code, 0);
+        const Run none = instance.command({u"--select"_s, u"2"_s, u"---"_s});
+        QVERIFY2(none.code == 0, qPrintable(none.err));
+        QCOMPARE(instance.panel().combo(0)->currentText(), QStringLiteral("Tea"));
+        QCOMPARE(instance.panel().combo(1)->currentText(), QStringLiteral("---"));
+    }
+
+    // Plain --status keeps one row per line and five fields: what a name
+    // holds is escaped.
+    void statusEscapesNames() {
+        Profile profile;
+        profile.addSetting(
+            "a\tb\x01"
+            "c\\d",
+            Elapsed, 0, 0);
+        Instance instance(profile);
+        instance.panel().combo(0)->setCurrentIndex(1);
+        const Run shown = instance.command({u"--status"_s});
+        QCOMPARE(shown.code, 0);
+        QCOMPARE(shown.out.section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("1\ta\\tb\\x01c\\\\d\tstopped\t\tno"));
+        QCOMPARE(shown.out.count(QLatin1Char('\n')), 3);
+        // JSON carries the name as it is.
+        const Run json = instance.command({u"--status"_s, u"--json"_s});
+        QCOMPARE(
+            QJsonDocument::fromJson(json.out.toUtf8()).array()[0].toObject()[u"name"_s].toString(),
+            QStringLiteral("a\tb\x01"
+                           "c\\d"));
+    }
+
+    // An instance that does not answer is told within the bound, for a
+    // status query and a verb alike.
+    void frozenInstanceIsTold() {
+        Profile profile;
+        Instance instance(profile);
+        for (const QStringList& asked : {QStringList{u"--status"_s}, QStringList{u"--show"_s}}) {
+            const Run frozen =
+                runFrozen(QStringLiteral(TALLYCLOCK_BINARY),
+                          asked + QStringList{u"--profile"_s, instance.profilePath});
+            QCOMPARE(frozen.code, 1);
+            QCOMPARE(frozen.err, QStringLiteral("tallyclock: Tallyclock が応答しません\n"));
+            QCOMPARE(frozen.out, QString());
+        }
+    }
+
+    // A program that is not this one holds the profile's name: nothing is
+    // handed to it, and the command says so.
+    void foreignOwnerIsNotHandedOver() {
+        Profile profile;
+        const QString name = remote::instanceBusName(profile.path());
+        QDBusConnection foreign = QDBusConnection::connectToBus(
+            QString::fromStdString(bus_.address()), QStringLiteral("foreign"));
+        ForeignShow impostor;
+        QVERIFY(foreign.registerObject(QString::fromLatin1(remote::kObjectPath), &impostor,
+                                       QDBusConnection::ExportAllSlots));
+        QVERIFY(remote::claimInstanceName(foreign, name));
+        const QString path = QString::fromStdString(profile.path());
+        for (const QStringList& asked :
+             {QStringList{}, QStringList{u"--status"_s}, QStringList{u"--start"_s, u"1"_s}}) {
+            const Run handed = run(QStringLiteral(TALLYCLOCK_BINARY),
+                                   asked + QStringList{u"--profile"_s, path});
+            QCOMPARE(handed.code, 1);
+            QCOMPARE(handed.err,
+                     QStringLiteral("tallyclock: 別のﾌﾟﾛｸﾞﾗﾑが %1 の名前を使っているので、"
+                                    "渡せません\n")
+                         .arg(name));
+        }
+        QCOMPARE(impostor.shown, 0);
+        QDBusConnection::disconnectFromBus(QStringLiteral("foreign"));
+    }
+
+    // The interface as introspection shows it: every verb of the command
+    // line with its named arguments in plain D-Bus types.
+    void introspectionShowsTheInterface() {
+        Profile profile;
+        Instance instance(profile);
+        const QDBusMessage reply =
+            callOn(instance.name, QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                   QStringLiteral("Introspect"));
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        const QString xml = reply.arguments().value(0).toString();
+        // interface.method -> "name:type:direction ..."
+        QMap<QString, QStringList> methods;
+        QXmlStreamReader reader(xml);
+        QString interface;
+        QString method;
+        while (!reader.atEnd()) {
+            if (reader.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const auto attribute = [&](const char* key) {
+                return reader.attributes().value(QLatin1String(key)).toString();
+            };
+            if (reader.name() == QLatin1String("interface"))
+                interface = attribute("name");
+            else if (reader.name() == QLatin1String("method"))
+                methods[method = interface + QLatin1Char('.') + attribute("name")];
+            else if (reader.name() == QLatin1String("signal"))
+                methods[method = interface + QStringLiteral(".signal ") + attribute("name")];
+            else if (reader.name() == QLatin1String("annotation"))
+                methods[interface + QStringLiteral(".annotations")] << attribute("name");
+            else if (reader.name() == QLatin1String("arg") && !method.isEmpty())
+                methods[method] << attribute("name") + QLatin1Char(':') + attribute("type") +
+                                       QLatin1Char(':') + attribute("direction");
+        }
+        QVERIFY(reader.error() == QXmlStreamReader::NoError);
+        const QString ours = QString::fromLatin1(remote::kInterface) + QLatin1Char('.');
+        for (const VerbSpec& spec : kVerbs) {
+            QStringList expected;
+            if (spec.takesRow)
+                expected << QStringLiteral("row:i:in");
+            if (spec.takesName)
+                expected << QStringLiteral("name:s:in");
+            const QString key = ours + QLatin1String(spec.method);
+            QVERIFY2(methods.contains(key), qPrintable(key));
+            QCOMPARE(methods.value(key), expected);
+        }
+        // No Qt-internal type annotations: plain D-Bus types only.
+        QCOMPARE(methods.value(ours + QStringLiteral("annotations")), QStringList());
+        QCOMPARE(methods.value(ours + QStringLiteral("Status")),
+                 QStringList{u"rows:a(isssbxx):out"_s});
+        QVERIFY(methods.contains(QStringLiteral("org.freedesktop.Application.ActivateAction")));
+        QVERIFY(methods.contains(QStringLiteral("org.gtk.Actions.List")));
+    }
+
+    // org.freedesktop.Application's actions do what their names say, are
+    // listed as org.gtk.Actions lists them, and Open is refused.
+    void applicationActions() {
+        Profile profile;
+        addSettings(profile);
+        Instance instance(profile);
+        instance.panel().combo(0)->setCurrentIndex(1);  // Egg, pausable
+        const QString application = QString::fromLatin1(remote::kApplicationInterface);
+        const QString actions = QStringLiteral("org.gtk.Actions");
+        const auto activate = [&](const QString& action, const QVariantList& parameter = {}) {
+            return callOn(instance.name, application, QStringLiteral("ActivateAction"),
+                          {action, QVariant::fromValue(parameter), QVariantMap()});
+        };
+
+        const QDBusMessage listed = callOn(instance.name, actions, QStringLiteral("List"));
+        QCOMPARE(listed.signature(), QStringLiteral("as"));
+        const QStringList names = listed.arguments().value(0).toStringList();
+        for (const char* action :
+             {"quit", "start-all", "stop-all", "pause-all", "stop-sound", "show"})
+            QVERIFY2(names.contains(QLatin1String(action)), action);
+        QCOMPARE(activate(QStringLiteral("start-all")).type(), QDBusMessage::ReplyMessage);
+        for (int row = 0; row < 3; ++row)
+            QVERIFY(instance.program.row(row).isRunning());
+        QCOMPARE(activate(QStringLiteral("pause-all")).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(instance.state(0), RowState::Paused);
+        QCOMPARE(activate(QStringLiteral("stop-sound")).type(), QDBusMessage::ReplyMessage);
+        instance.frame().dispatchCommand(215);  // into the tray
+        QCOMPARE(
+            callOn(instance.name, actions, QStringLiteral("Activate"),
+                   {QStringLiteral("show"), QVariant::fromValue(QVariantList()), QVariantMap()})
+                .type(),
+            QDBusMessage::ReplyMessage);
+        QVERIFY(instance.frame().isVisible());
+
+        QCOMPARE(activate(QStringLiteral("nothing")).errorName(),
+                 QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+        QCOMPARE(
+            activate(QStringLiteral("show"), {QVariant::fromValue(QDBusVariant(1))}).errorName(),
+            QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+        QCOMPARE(callOn(instance.name, application, QStringLiteral("Open"),
+                        {QStringList{u"file:///tmp/x"_s}, QVariantMap()})
+                     .errorName(),
+                 QStringLiteral("org.freedesktop.DBus.Error.NotSupported"));
+
+        QCOMPARE(activate(QStringLiteral("quit")).type(), QDBusMessage::ReplyMessage);
+        QVERIFY(QTest::qWaitFor([&] { return instance.frame().isShutDown(); }, 2000));
     }
 
   private:
