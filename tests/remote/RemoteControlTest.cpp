@@ -600,9 +600,8 @@ class RemoteControlTest : public QObject {
         Profile profile;
         Instance instance(profile);
         for (const QStringList& asked : {QStringList{u"--status"_s}, QStringList{u"--show"_s}}) {
-            const Run frozen =
-                runFrozen(QStringLiteral(TALLYCLOCK_BINARY),
-                          asked + QStringList{u"--profile"_s, instance.profilePath});
+            const Run frozen = runFrozen(QStringLiteral(TALLYCLOCK_BINARY),
+                                         asked + QStringList{u"--profile"_s, instance.profilePath});
             QCOMPARE(frozen.code, 1);
             QCOMPARE(frozen.err, QStringLiteral("tallyclock: Tallyclock が応答しません\n"));
             QCOMPARE(frozen.out, QString());
@@ -623,8 +622,8 @@ class RemoteControlTest : public QObject {
         const QString path = QString::fromStdString(profile.path());
         for (const QStringList& asked :
              {QStringList{}, QStringList{u"--status"_s}, QStringList{u"--start"_s, u"1"_s}}) {
-            const Run handed = run(QStringLiteral(TALLYCLOCK_BINARY),
-                                   asked + QStringList{u"--profile"_s, path});
+            const Run handed =
+                run(QStringLiteral(TALLYCLOCK_BINARY), asked + QStringList{u"--profile"_s, path});
             QCOMPARE(handed.code, 1);
             QCOMPARE(handed.err,
                      QStringLiteral("tallyclock: 別のﾌﾟﾛｸﾞﾗﾑが %1 の名前を使っているので、"
