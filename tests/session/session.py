@@ -91,7 +91,7 @@ class XSession:
         read_end, write_end = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp", "-noreset"],
+             "-nolisten", "tcp", "-noreset", "-fbdir", self.workdir],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         self.processes.append(xvfb)
@@ -161,6 +161,28 @@ class XSession:
         for line in self.xdotool("search", "--onlyvisible", "--class", "trayer").split():
             return line
         return None
+
+    def pixels(self, window):
+        """The window's pixels as the screen shows them, row by row: the
+        server keeps its screen in an XWD file (-fbdir)."""
+        import struct
+        info = self.run(["xwininfo", "-id", window])
+        values = {key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
+                  for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width",
+                              "Height")}
+        with open(os.path.join(self.workdir, "Xvfb_screen0"), "rb") as source:
+            data = source.read()
+        header = struct.unpack(">25I", data[:100])
+        header_size, bytes_per_line, ncolors = header[0], header[12], header[19]
+        bits_per_pixel = header[11]
+        start = header_size + ncolors * 12
+        step = bits_per_pixel // 8
+        left, top = values["Absolute upper-left X"], values["Absolute upper-left Y"]
+        rows = []
+        for y in range(top, top + values["Height"]):
+            line = start + y * bytes_per_line
+            rows.append(data[line + left * step:line + (left + values["Width"]) * step])
+        return rows
 
     def windows_in_tray(self):
         tray = self.tray_window()

@@ -240,6 +240,28 @@ class FirstHourTest(SessionTestCase):
                 self.assertEqual(app.menus(), [], "a menu opened under the dialog")
         self.assertAlive()
 
+    # 5: until the first setting exists, the first row says where timers are made.
+
+    def main_window_pixels(self, sections):
+        app = self.run_app(sections)
+        app.session.xdotool("mousemove", "1000", "700")  # no pointer over the window
+        time.sleep(0.3)
+        pixels = app.session.pixels(app.main)
+        app.finish()
+        return pixels
+
+    def test_first_start_hints_in_the_first_row(self):
+        # The same window twice, rows on "---" and stopped: with no setting
+        # at all, and with one setting in the lists.
+        first = self.main_window_pixels({"Default": {"SAPI": "0"}})
+        later = self.main_window_pixels(
+            {"Default": {"SAPI": "0", "Name0": "Tea"}, "Tea": {"Type": "2", "Time": "300"}})
+        self.assertEqual(len(first), len(later), "the windows differ in size")
+        differing = [y for y, (a, b) in enumerate(zip(first, later)) if a != b]
+        self.assertTrue(differing, "the first start shows nothing more")
+        # Only within the first row: the top third of the rows below the menu.
+        self.assertLess(max(differing), len(first) * 2 // 3, differing)
+
     # 7: one notification per row lists the second's alarms, newest first.
 
     def test_one_notification_lists_the_alarms_of_a_second(self):
