@@ -221,10 +221,13 @@ bool TimerRow::resume(Moment now, const RunRecord& record, std::int64_t lateLimi
     pendingResume_.reset();
     const RowState previous = state_;
     startBootMs_ = now.bootMs - *counted;
-    // What was reached before the program ended had its turn then.
+    // What was reached before the program ended had its turn then: after an
+    // end out of order that is at least what its Start's own tick fired.
     if (record.paused)
         passAlarmsUpTo(*counted);
-    else if (record.seenWallMs > 0)
+    else if (record.seenWallMs <= 0)
+        passAlarmsUpTo(0);
+    else
         passAlarmsUpTo(
             std::clamp<std::int64_t>(record.seenWallMs - record.startWallMs, 0, *counted));
     counted_ = true;

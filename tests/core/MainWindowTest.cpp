@@ -388,6 +388,42 @@ class MainWindowTest : public QObject {
         QVERIFY(!frame.isTicking());
     }
 
+    // A row counted from Start leaves its record at Start, Pause and Restart
+    // and takes it away at Stop; a clock row has none, and with Resume=0
+    // nothing is written.
+    void runRecords_data() {
+        QTest::addColumn<QString>("resume");
+        QTest::newRow("default") << "";
+        QTest::newRow("Resume=0") << "0";
+    }
+    void runRecords() {
+        QFETCH(QString, resume);
+        Profile profile;
+        profile.addSetting("Egg", Remaining, 0, 300);
+        if (!resume.isEmpty())
+            profile.set("Resume", resume.toStdString());
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        choose(frame, 0, QStringLiteral("Egg"));
+        const QByteArray before = profile.bytes();
+        frame.dispatchCommand(312);
+        const std::string started = profile.get("Run0");
+        program.clock.advanceMillis(2500);
+        frame.dispatchCommand(324);  // pause
+        const std::string paused = profile.get("Run0");
+        frame.dispatchCommand(313);  // row 2 starts the current time: no record
+        if (resume == u"0") {
+            QCOMPARE(profile.bytes(), before);
+            return;
+        }
+        QVERIFY(QString::fromStdString(started).startsWith(u"R,1700000000000,0,0,"));
+        QVERIFY(QString::fromStdString(started).endsWith(u",Egg"));
+        QVERIFY(QString::fromStdString(paused).startsWith(u"P,1700000000000,2500,0,"));
+        QCOMPARE(profile.get("Run1"), std::string("<absent>"));
+        frame.dispatchCommand(312);  // stop
+        QCOMPARE(profile.get("Run0"), std::string("<absent>"));
+    }
+
     // A paused row does not change, so the tick rests while only paused rows
     // remain, and Restart brings it back.
     void pausedRowsRest() {

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResumeAway,
 
 // A countdown whose end passed while the program was not running: the end
 // rings late within Late and everything passed is reported; what passed
-// before an orderly end is not.
+// before an orderly end is not, and after a kill what the Start rang.
 struct PassedCase {
     const char* name;
     bool orderly;
@@ -106,7 +106,8 @@ class ResumePassed : public ::testing::TestWithParam<PassedCase> {};
 TEST_P(ResumePassed, HandledLikeAGap) {
     const PassedCase& c = GetParam();
     Rig rig;
-    rig.start(countdown(60, {50, 30, 0}));
+    // The alarm at 60 rings at the Start itself; it is never passed again.
+    rig.start(countdown(60, {60, 50, 30, 0}));
     const RunRecord record = rig.end(15'000, c.orderly);  // 50 has rung
     const Moment now = rig.later(85'000);                 // 40 s past the end
     ASSERT_TRUE(rig.second.resume(now, record, c.late));
