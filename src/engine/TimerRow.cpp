@@ -180,7 +180,7 @@ std::optional<RunRecord> TimerRow::runRecord(Moment now) const {
     const std::int64_t counted = (paused ? pausedBootMs_ : now.bootMs) - startBootMs_;
     RunRecord record;
     record.paused = paused;
-    record.startWallMs = now.wallMs - counted;
+    record.startWallMs = startWallMs_;
     record.pausedMs = paused ? counted : 0;
     record.hash = settingHash_;
     record.name = settingName_;
@@ -221,6 +221,7 @@ bool TimerRow::resume(Moment now, const RunRecord& record, std::int64_t lateLimi
     pendingResume_.reset();
     const RowState previous = state_;
     startBootMs_ = now.bootMs - *counted;
+    startWallMs_ = record.paused ? now.wallMs - *counted : record.startWallMs;
     // What was reached before the program ended had its turn then: after an
     // end out of order that is at least what its Start's own tick fired.
     if (record.paused)
@@ -291,6 +292,7 @@ void TimerRow::load(Moment moment) {
     } else {
         baseTime_ = displayKind_ == Elapsed ? now : now + secs;
         startBootMs_ = moment.bootMs;
+        startWallMs_ = moment.wallMs;
         duration_ = displayKind_ == Elapsed ? 0 : secs;
         state_ = RowState::RunningPausable;
     }
@@ -362,6 +364,7 @@ void TimerRow::restart(Moment now) {
     // the millisecond: the fraction of the second stays.
     baseTime_ += now.seconds() - pausedAt_;
     startBootMs_ += now.bootMs - pausedBootMs_;
+    startWallMs_ += now.bootMs - pausedBootMs_;
     state_ = RowState::RunningPausable;
     view_.showRowState(index_, RowState::Paused, state_);
     tick(now);

@@ -154,6 +154,9 @@ class TimerRow {
     // every pause, and the boot clock when the pause began.
     std::int64_t startBootMs_ = 0;
     std::int64_t pausedBootMs_ = 0;
+    // The Start on the wall clock, moved later by every pause as the boot
+    // clock's start is; kept, not derived, so each record repeats it.
+    std::int64_t startWallMs_ = 0;
     std::int32_t duration_ = 0;  // a remaining row's length in seconds
     std::string settingName_;    // the setting taken at Start
     std::string settingHash_;    // and its section's hash then
