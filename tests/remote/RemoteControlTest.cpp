@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -733,6 +734,78 @@ class RemoteControlTest : public QObject {
 
         QCOMPARE(activate(QStringLiteral("quit")).type(), QDBusMessage::ReplyMessage);
         QVERIFY(QTest::qWaitFor([&] { return instance.frame().isShutDown(); }, 2000));
+    }
+
+    // One instance per profile whatever the bus: the profile in ~/.config
+    // has the plain name, another XDG_CONFIG_HOME on the same bus is another
+    // profile, and the same profile reached through a second bus is refused.
+    void oneInstancePerProfileWhateverTheBus() {
+        QTemporaryDir home;
+        QProcessEnvironment plain = QProcessEnvironment::systemEnvironment();
+        plain.insert(u"HOME"_s, home.path());
+        plain.remove(u"XDG_CONFIG_HOME"_s);
+        const QString command = QStringLiteral(TALLYCLOCK_BINARY);
+        QProcess first;
+        first.setProcessEnvironment(plain);
+        first.start(QStringLiteral(TALLYCLOCK_WINDOW_BINARY), {u"--start"_s, u"1"_s});
+        QVERIFY(first.waitForStarted(5000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return run(command, {u"--status"_s}, plain).code == 0; }, 10000));
+        QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(
+            QString::fromLatin1(remote::kBusName)));
+
+        QProcessEnvironment other = plain;
+        other.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"other"_s));
+        const Run elsewhere = run(command, {u"--status"_s}, other);
+        QCOMPARE(elsewhere.code, 1);
+        QCOMPARE(elsewhere.err, u"tallyclock: Tallyclock は動いていません\n"_s);
+
+        {
+            PrivateBus second;
+            // Its start and end set and unset the variable this process's
+            // later children read.
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", bus_.address().c_str(), 1);
+            QVERIFY(second.ok());
+            QProcessEnvironment secondBus = plain;
+            secondBus.insert(u"DBUS_SESSION_BUS_ADDRESS"_s,
+                             QString::fromStdString(second.address()));
+            const Run refused = run(QStringLiteral(TALLYCLOCK_WINDOW_BINARY), {}, secondBus);
+            QCOMPARE(refused.code, 1);
+            QVERIFY2(refused.err.contains(u"別のｾｯｼｮﾝﾊﾞｽで動いています"_s),
+                     qPrintable(refused.err));
+        }
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", bus_.address().c_str(), 1);
+        QCOMPARE(run(command, {u"--quit"_s}, plain).code, 0);
+        QVERIFY(QTest::qWaitFor([&] { return first.state() == QProcess::NotRunning; }, 5000));
+        QCOMPARE(first.exitCode(), 0);
+    }
+
+    // --detach starts the program in the background and returns once the
+    // verbs are carried out, with their outcome as the exit code.
+    void detachReturnsOnceStarted() {
+        Profile profile;
+        addSettings(profile);
+        const QString path = QString::fromStdString(profile.path());
+        const auto asked = [&](QStringList arguments) {
+            return run(QStringLiteral(TALLYCLOCK_BINARY), arguments << u"--profile"_s << path);
+        };
+        const auto gone = [&] {
+            return QTest::qWaitFor([&] { return asked({u"--status"_s}).code == 1; }, 5000);
+        };
+        const Run started =
+            asked({u"--detach"_s, u"--select"_s, u"1"_s, u"Tea"_s, u"--start"_s, u"1"_s});
+        QVERIFY2(started.code == 0, qPrintable(started.err));
+        const Run status = asked({u"--status"_s});
+        QVERIFY2(status.out.startsWith(u"1\tTea\trunning\t"_s), qPrintable(status.out));
+        QCOMPARE(asked({u"--quit"_s}).code, 0);
+        QVERIFY(gone());
+
+        const Run refused = asked({u"--detach"_s, u"--select"_s, u"1"_s, u"Coffee"_s});
+        QCOMPARE(refused.code, 1);
+        QVERIFY2(refused.err.contains(u"「Coffee」という設定はありません"_s),
+                 qPrintable(refused.err));
+        QCOMPARE(asked({u"--quit"_s}).code, 0);
+        QVERIFY(gone());
     }
 
   private:
