@@ -489,7 +489,7 @@ Exit status: 0 success, 1 no running Tallyclock, the action was refused or it di
     </message>
     <message>
         <source>ﾀｽｸﾄﾚｲへ(&amp;C)</source>
-        <translation>To &amp;Tray</translation>
+        <translation>To T&amp;ray</translation>
     </message>
     <message>
         <source>終了(&amp;X)</source>
@@ -529,11 +529,11 @@ Exit status: 0 success, 1 no running Tallyclock, the action was refused or it di
     </message>
     <message>
         <source>%1/設定確認(&amp;T)</source>
-        <translation>%1/Show &amp;Setting</translation>
+        <translation>%1/Show Se&amp;tting</translation>
     </message>
     <message>
         <source>設定確認(&amp;T)</source>
-        <translation>Show &amp;Setting</translation>
+        <translation>Show Se&amp;tting</translation>
     </message>
     <message>
         <source>設定等(&amp;O)</source>
@@ -545,7 +545,7 @@ Exit status: 0 success, 1 no running Tallyclock, the action was refused or it di
     </message>
     <message>
         <source>最前面(&amp;F)</source>
-        <translation>Always on &amp;Top</translation>
+        <translation>Al&amp;ways on Top</translation>
     </message>
     <message>
         <source>音声(&amp;V)</source>
@@ -562,10 +562,6 @@ Exit status: 0 success, 1 no running Tallyclock, the action was refused or it di
     <message>
         <source>全般(&amp;B)</source>
         <translation>&amp;General...</translation>
-    </message>
-    <message>
-        <source>SAPI(&amp;S)</source>
-        <translation>&amp;Speech...</translation>
     </message>
     <message>
         <source>ｵﾝﾗｲﾝﾍﾙﾌﾟ(&amp;H)</source>
@@ -624,10 +620,6 @@ Exit status: 0 success, 1 no running Tallyclock, the action was refused or it di
         <translation>General...</translation>
     </message>
     <message>
-        <source>SAPI</source>
-        <translation>Speech...</translation>
-    </message>
-    <message>
         <source>ｵﾝﾗｲﾝﾍﾙﾌﾟ</source>
         <translation>Help</translation>
     </message>
@@ -662,6 +654,14 @@ Exit status: 0 success, 1 no running Tallyclock, the action was refused or it di
     <message>
         <source>ﾀｽｸﾄﾚｲへ</source>
         <translation>To Tray</translation>
+    </message>
+    <message>
+        <source>音声合成(&amp;S)</source>
+        <translation>&amp;Speech...</translation>
+    </message>
+    <message>
+        <source>音声合成</source>
+        <translation>Speech...</translation>
     </message>
 </context>
 <context>

@@ -136,8 +136,8 @@ const CommandRow kCommands[] = {
     {.id = Id::CompactWindow, .mainText = QT_TRANSLATE_NOOP("Menu", "ｻｲｽﾞ変更(&Z)"),
      .trayText = QT_TRANSLATE_NOOP("Menu", "ｻｲｽﾞ変更"),
      .run = [](MainFrame& f, int) { f.toggleCompactWindow(); }, .name = "compact"},
-    {.id = Id::Speech, .mainText = QT_TRANSLATE_NOOP("Menu", "SAPI(&S)"),
-     .trayText = QT_TRANSLATE_NOOP("Menu", "SAPI"),
+    {.id = Id::Speech, .mainText = QT_TRANSLATE_NOOP("Menu", "音声合成(&S)"),
+     .trayText = QT_TRANSLATE_NOOP("Menu", "音声合成"),
      .run = [](MainFrame& f, int) {
          runSpeechDialog(&f, f.services().speech, f.services().store);
          // The dialog leaves a new engine that nothing has made yet.

@@ -76,6 +76,7 @@ MainFrame::MainFrame(const CoreServices& services)
     });
     connect(trayRoot_, &QMenu::triggered, this,
             [this](QAction* action) { dispatchCommand(action->data().toInt()); });
+    enablePauseAll();
 
     failures_ = new FailureNotices(*this, services_.options);
     registerCommands(commands_, *this);
@@ -425,6 +426,19 @@ void MainFrame::showRowState(int row, RowState previous, RowState state) {
     // Every route that moves a row (buttons, keys, menus, tray, start-up,
     // the command line) ends here.
     followRowStates();
+    enablePauseAll();
+}
+
+void MainFrame::enablePauseAll() {
+    // 全PAUSE/全Restart acts on a pausable or a paused row; with neither it
+    // cannot act, whatever its text says. Its text keeps its own rule.
+    bool canAct = false;
+    for (const TimerRow* row : services_.rows)
+        canAct =
+            canAct || row->state() == RowState::RunningPausable || row->state() == RowState::Paused;
+    for (MenuSet* menus : {&mainMenu_, &trayMenu_})
+        if (QAction* action = menus->action(CommandId::AllPauseRestart))
+            action->setEnabled(canAct);
 }
 
 void MainFrame::recordRun(int row, std::int64_t seenWallMs) {

@@ -68,6 +68,8 @@ class MainFrame : public QMainWindow, public RowView {
     CommandRegistry& commands() { return commands_; }
     // A relabelled command's items show the texts its state calls for.
     void relabel(CommandId id);
+    // Greys 全PAUSE/全Restart while no row can pause or restart.
+    void enablePauseAll();
     // Check marks of a switch's items in both menus.
     void setChecked(CommandId id, bool on);
     // The command's items in the main menu and the tray menu (null where a

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -281,6 +282,67 @@ class TextWalk {
     }
 };
 
+// The mnemonic letter of a text ("&Start" gives s), or none.
+QChar mnemonicOf(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return text[i + 1].toLower();
+    }
+    return {};
+}
+
+// Texts that share a mnemonic within one group: a menu's items, a menu bar's
+// titles, a dialog's controls. Alt and the letter would only highlight.
+QStringList sharedMnemonics(const QString& where, const QStringList& texts) {
+    QStringList problems;
+    QMap<QChar, QString> seen;
+    for (const QString& text : texts) {
+        const QChar letter = mnemonicOf(text);
+        if (letter.isNull())
+            continue;
+        if (seen.contains(letter))
+            problems << QStringLiteral("%1: \"%2\" and \"%3\" share %4")
+                            .arg(where, seen[letter], text, letter);
+        else
+            seen[letter] = text;
+    }
+    return problems;
+}
+
+QStringList menuMnemonics(const QString& where, const QList<QAction*>& actions) {
+    QStringList texts;
+    QStringList problems;
+    for (const QAction* action : actions) {
+        if (!action->isVisible() || action->isSeparator())
+            continue;
+        texts << action->text();
+        if (action->menu() != nullptr)
+            problems << menuMnemonics(where + QStringLiteral(" > ") + action->text(),
+                                      action->menu()->actions());
+    }
+    return sharedMnemonics(where, texts) + problems;
+}
+
+QStringList dialogMnemonics(const QWidget& dialog) {
+    QStringList texts;
+    for (const QWidget* widget : dialog.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&dialog))
+            continue;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+            texts << button->text();
+        else if (const auto* label = qobject_cast<const QLabel*>(widget))
+            texts << label->text();
+        else if (const auto* group = qobject_cast<const QGroupBox*>(widget))
+            texts << group->title();
+    }
+    return sharedMnemonics(dialog.windowTitle(), texts);
+}
+
 // Runs the command that opens a modal dialog; while it is open, `inspect`
 // sees it, then it is closed without saving.
 void withDialog(MainFrame& frame, int command, const std::function<void(QDialog&)>& inspect) {
@@ -350,7 +412,7 @@ class EnglishInterfaceTest : public QObject {
         QCOMPARE(frame.mainMenu().action(CommandId::AllStartStop)->text(),
                  QStringLiteral("&Stop All\tCtrl+S"));
         QCOMPARE(frame.mainMenu().action(CommandId::SettingCheck)->text(),
-                 u8("お茶/Show &Setting"));
+                 u8("お茶/Show Se&tting"));
         frame.dispatchCommand(CommandId::AllPauseRestart);
         frame.dispatchCommand(CommandId::AllStartStop);
         walk.window(&frame);
@@ -407,6 +469,44 @@ class EnglishInterfaceTest : public QObject {
             }
         });
         QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problems.join(QLatin1Char('\n'))));
+    }
+
+    // In both languages, no two items of a menu and no two controls of a
+    // dialog share a mnemonic, also with the items the rows' states relabel.
+    void mnemonicsUnique_data() {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("Japanese") << false;
+        QTest::newRow("English") << true;
+    }
+    void mnemonicsUnique() {
+        QFETCH(bool, english);
+        installTranslations(english ? UiLanguage::English : UiLanguage::Japanese);
+        QStringList problems;
+        {
+            Profile profile;
+            profile.addSetting("Tea", 2, 0, 180);
+            profile.set("Close", "1");  // the other item appended at start-up
+            for (bool closeToTray : {false, true}) {
+                profile.set("Close", closeToTray ? "1" : "0");
+                Program program(profile);
+                MainFrame& frame = program.frame();
+                problems << menuMnemonics(QStringLiteral("menu bar"), frame.menuBar()->actions());
+                problems << menuMnemonics(QStringLiteral("tray"), frame.trayPopup()->actions());
+                QTest::keyClick(frame.panel()->combo(0), Qt::Key_Down);
+                frame.dispatchCommand(commandNumber(CommandId::AllStartStop));
+                problems << menuMnemonics(QStringLiteral("menu bar, running"),
+                                          frame.menuBar()->actions());
+                for (int command :
+                     {commandNumber(CommandId::About), commandNumber(CommandId::Options),
+                      commandNumber(CommandId::Speech), commandNumber(CommandId::SettingsEditor)})
+                    withDialog(frame, command,
+                               [&](QDialog& dialog) { problems << dialogMnemonics(dialog); });
+                frame.dispatchCommand(commandNumber(CommandId::AllStartStop));
+            }
+        }
+        installTranslations(UiLanguage::English);
+        problems.removeDuplicates();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 
     // A profile the Japanese interface stored: its system sounds are shown by

@@ -154,16 +154,30 @@ class MainWindowTest : public QObject {
 
     // Ctrl+P pauses while some row can pause, restarts otherwise, and labels
     // 303 by what it will do next; Ctrl+S refreshes only the start labels.
+    // 303 is greyed in both menus while no row can pause or restart.
     void pauseLabels() {
         Profile profile;
         profile.addSetting("Tea", Remaining, 0, 300);
         profile.addSetting("Run", Elapsed, 0, 0);
+        profile.addSetting("Noon", Clock, 0, 0);
         Program program(profile);
         MainFrame& frame = program.frame();
         showActive(frame);
+        // The tray's item agrees with the menu bar's, or the answer is wrong.
+        const auto pauseAllEnabled = [&] {
+            const bool main = frame.mainMenu().action(303)->isEnabled();
+            return frame.trayMenu().action(303)->isEnabled() == main ? main : !main;
+        };
+        QVERIFY(!pauseAllEnabled());
+        choose(frame, 2, QStringLiteral("Noon"));
+        clickButton(frame, 2);  // a clock runs, but cannot pause
+        QCOMPARE(program.row(2).state(), RowState::Running);
+        QVERIFY(!pauseAllEnabled());
+        clickButton(frame, 2);
         choose(frame, 0, QStringLiteral("Tea"));
         choose(frame, 1, QStringLiteral("Run"));
         clickButton(frame, 0);
+        QVERIFY(pauseAllEnabled());
         clickButton(frame, 1);
         clickButton(frame, 1);  // row 1 paused
         QCOMPARE(program.row(0).state(), RowState::RunningPausable);
@@ -174,6 +188,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(program.row(1).state(), RowState::Paused);
         QCOMPARE(text(frame.mainMenu(), 303), u8("全Restart(&P)\tCtrl+P"));
         QCOMPARE(text(frame.trayMenu(), 303), u8("全Restart"));
+        QVERIFY(pauseAllEnabled());  // restarts the paused rows
 
         press(frame, 'P');
         QCOMPARE(program.row(0).state(), RowState::RunningPausable);
@@ -182,6 +197,7 @@ class MainWindowTest : public QObject {
 
         press(frame, 'P');  // everything paused
         press(frame, 'S');  // everything stopped
+        QVERIFY(!pauseAllEnabled());
         press(frame, 'S');  // pausable rows start; 303 keeps its text
         QCOMPARE(program.row(0).state(), RowState::RunningPausable);
         QCOMPARE(text(frame.mainMenu(), 303), u8("全Restart(&P)\tCtrl+P"));

@@ -21,7 +21,7 @@ SKIP_CODE = 77  # CTest's SKIP_RETURN_CODE for these tests
 TRAY_ITEMS = ["全Start", "全PAUSE", "♪Stop", "ﾀｲﾏｰ設定", "最前面", "音声", "通知", "ｻｲｽﾞ変更", "設定",
               "ｵﾝﾗｲﾝﾍﾙﾌﾟ", "About", "表示", "終了"]
 TRAY_ALIASES = {"ﾀｽｸﾄﾚｲへ": "表示"}
-TRAY_SUBMENU = {"全般": 0, "SAPI": 1}
+TRAY_SUBMENU = {"全般": 0, "音声合成": 1}
 
 EDITOR_TITLE = "タイマー設定"
 OPTIONS_TITLE = "Tallyclock設定"
@@ -423,7 +423,13 @@ class App:
 
     def tray_menu(self, item, subitem=None):
         self.open_tray_menu()
-        self.key(*["Down"] * (TRAY_ITEMS.index(TRAY_ALIASES.get(item, item)) + 1))
+        index = TRAY_ITEMS.index(TRAY_ALIASES.get(item, item))
+        # 全PAUSE is greyed while no row can pause or restart, and the keys
+        # pass over it: the items below it are counted from the bottom.
+        if index <= TRAY_ITEMS.index("全PAUSE"):
+            self.key(*["Down"] * (index + 1))
+        else:
+            self.key(*["Up"] * (len(TRAY_ITEMS) - index))
         if subitem is not None:
             self.key("Right", *["Down"] * TRAY_SUBMENU[subitem])
         self.key("Return")

@@ -60,7 +60,7 @@ class SignalWithDialogTest(SessionTestCase):
             app.main_menu("o", "b")  # 設定(&O) → 全般(&B)
             title = OPTIONS_TITLE
         elif which == "speech":
-            app.main_menu("o", "s")  # 設定(&O) → SAPI(&S)
+            app.main_menu("o", "s")  # 設定(&O) → 音声合成(&S)
             title = SPEECH_TITLE
         elif which == "about":
             app.main_menu("a")  # About(&A)

@@ -64,7 +64,7 @@ class TrayMenuTest(SessionTestCase):
 
     def test_dialogs(self):
         dialogs = [(("ﾀｲﾏｰ設定",), EDITOR_TITLE), (("設定", "全般"), OPTIONS_TITLE),
-                   (("設定", "SAPI"), SPEECH_TITLE), (("About",), ABOUT_TITLE)]
+                   (("設定", "音声合成"), SPEECH_TITLE), (("About",), ABOUT_TITLE)]
         for state in (ADDED, SHOWN):
             for item, title in dialogs:
                 with self.subTest(state=state, dialog=title):
