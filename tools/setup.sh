@@ -7,9 +7,11 @@
 #   bash tools/setup.sh test    install, check the C++ formatting and that every text has
 #                               its English, build with warnings as errors, run all tests,
 #                               also in the sanitizer build and in a build of the Qt-free
-#                               part alone, then run each fuzzer for 30 s
+#                               part alone, then run each fuzzer for 30 s; build the Debian
+#                               packages twice (from two folders) and try the unpacked one
 #   bash tools/setup.sh build   install and build only
-#   bash tools/setup.sh package install, build for /usr, make the Debian package
+#   bash tools/setup.sh package install, build the Debian source and binary packages
+#                               (debian/, dpkg-buildpackage) and check them with lintian
 set -euo pipefail
 
 mode=${1:-run}
@@ -43,7 +45,9 @@ packages=(
   # real-session tests: window manager, XEmbed tray
   openbox trayer python3
   # metadata validators, and the Debian package's tools
-  appstream desktop-file-utils dpkg-dev file
+  appstream desktop-file-utils dpkg-dev file debhelper lintian
+  # the manual pages, written in scdoc, and man to check them
+  scdoc man-db groff-base
   # D-Bus: the daemon that tests start as their private session and system buses
   dbus-daemon
   # GNU time: peak memory of the command line in its benchmark
@@ -101,6 +105,39 @@ check_format() {
   (cd "$top" && clang-format --dry-run --Werror "${files[@]}")
 }
 
+# The Debian packages, built by dpkg-buildpackage from a copy of the tracked
+# files as they are in the working tree (so uncommitted changes are in, and
+# no build folder is), in FOLDER/tallyclock-VERSION. Extra arguments go to
+# dpkg-buildpackage. Prints the binary package's path.
+build_debian_package() {
+  local folder=$1
+  shift
+  local version tree
+  version=$(dpkg-parsechangelog -l "$top/debian/changelog" -S Version)
+  tree=$folder/tallyclock-$version
+  rm -rf "$folder"
+  mkdir -p "$tree"
+  (cd "$top" && git ls-files -z --cached --others --exclude-standard) \
+    | while IFS= read -r -d '' file; do [ -e "$top/$file" ] && printf '%s\0' "$file"; done \
+    | tar -C "$top" --null -T - -cf - | tar -C "$tree" -xf -
+  (cd "$tree" && dpkg-buildpackage -us -uc -j"$jobs" "$@") >"$folder/build.log" 2>&1 \
+    || { tail -50 "$folder/build.log" >&2; echo "dpkg-buildpackage failed: $folder/build.log" >&2; return 1; }
+  ls "$folder"/tallyclock_"$version"_*.deb
+}
+
+# Every tag lintian finds is shown; an error or a warning fails (an override
+# in debian/ needs its reason beside it).
+check_with_lintian() {
+  lintian --pedantic --display-info --display-experimental --fail-on error,warning "$@" >&2
+}
+
+make_package() {
+  local deb
+  deb=$(build_debian_package "$build/package/source")
+  check_with_lintian "$build"/package/source/tallyclock_*.changes
+  echo "$deb"
+}
+
 install_missing
 case "$mode" in
   build)
@@ -109,7 +146,7 @@ case "$mode" in
   run)
     configure_and_build
     name=$(sed -n 's/^TALLYCLOCK_BINARY_NAME:STRING=//p' "$build/CMakeCache.txt")
-    exec "$build/src/app/${name:-tallyclock}"
+    exec "$build/run-${name:-tallyclock}"
     ;;
   test)
     check_format
@@ -122,13 +159,17 @@ case "$mode" in
     FUZZ_SECONDS=30 FUZZ_JOBS="$jobs" FUZZ_WERROR=1 bash "$top/tools/fuzz.sh"
     build_qt_free
     ctest --test-dir "$build_qt_free" --output-on-failure -j "$jobs"
+    # The Debian packages: lintian, the unpacked package run from a private
+    # root, and a second build from another folder that must give the same files.
+    deb=$(make_package)
+    again=$(build_debian_package "$build/package/elsewhere" -b)
+    bash "$top/tests/package/reproducible_test.sh" "$deb" "$again"
+    app_id=$(sed -n 's/^set(TALLYCLOCK_APP_ID "\(.*\)")$/\1/p' "$top/CMakeLists.txt")
+    bash "$top/tests/package/package_test.sh" "$deb" "$app_id" \
+      "$top" "$build/package/source" "$build/package/elsewhere"
     ;;
   package)
-    # The package installs under /usr; the program also finds its files
-    # relative to itself, so the prefix only sets its last fallback.
-    configure_and_build -DCMAKE_INSTALL_PREFIX=/usr
-    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$build/package"
-    ls "$build"/package/*.deb
+    make_package
     ;;
   *)
     echo "usage: $0 run|test|build|package" >&2

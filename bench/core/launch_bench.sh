@@ -18,6 +18,8 @@ build=${1:-$top/build}
 runs=${2:-11}
 binary=$build/src/app/tallyclock
 floor=$build/bench/core/minimal_qt_window
+# The built programs find the build's modules only through this.
+export TALLYCLOCK_MODULE_DIR=${TALLYCLOCK_MODULE_DIR:-$build/modules}
 for program in "$binary" "${binary}-gui" "$floor"; do
     [[ -x $program ]] || { echo "no program at $program (build it first)" >&2; exit 2; }
 done

@@ -17,6 +17,8 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 binary=${1:-$top/build/src/app/tallyclock}
 seconds=${2:-8}
 [[ -x $binary ]] || { echo "no program at $binary (build it first)" >&2; exit 2; }
+# The built programs find the build's modules only through this.
+export TALLYCLOCK_MODULE_DIR=${TALLYCLOCK_MODULE_DIR:-$(dirname "$binary")/../../modules}
 
 work=$(mktemp -d)
 program_pid=

@@ -14,6 +14,8 @@ build=${1:-$top/build}
 rounds=${2:-11}
 probe=$build/bench/platform/sound_start_probe
 [[ -x $probe ]] || { echo "no probe at $probe (build it first)" >&2; exit 2; }
+# Built programs find the build's modules only through this.
+export TALLYCLOCK_MODULE_DIR=${TALLYCLOCK_MODULE_DIR:-$build/modules}
 sound=/usr/share/sounds/freedesktop/stereo/bell.oga
 [[ -f $sound ]] || { echo "no $sound (sound-theme-freedesktop)" >&2; exit 2; }
 

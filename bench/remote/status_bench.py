@@ -44,8 +44,11 @@ def main():
         bus = subprocess.Popen(["dbus-daemon", f"--config-file={config}", "--nofork",
                                 "--nopidfile", "--print-address=1"],
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        module_folder = os.environ.get("TALLYCLOCK_MODULE_DIR") or os.path.normpath(
+            os.path.join(folder, os.pardir, os.pardir, "modules"))
         env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus.stdout.readline().strip(),
-                   QT_QPA_PLATFORM="offscreen", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+                   QT_QPA_PLATFORM="offscreen", LANG="C.UTF-8", LC_ALL="C.UTF-8",
+                   TALLYCLOCK_MODULE_DIR=module_folder)
         program = subprocess.Popen([command, "--start", "all"], env=env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + 20
@@ -82,8 +85,7 @@ def main():
         # The command links no Qt; its module, opened for every command line
         # but a plain start, links what the status query loads.
         linked = [command]
-        module = os.path.normpath(
-            os.path.join(folder, os.pardir, os.pardir, "modules", "tallyclock-command.so"))
+        module = os.path.join(module_folder, "tallyclock-command.so")
         if os.path.exists(module):
             linked.append(module)
         ldd = subprocess.run(["ldd", *linked], capture_output=True, text=True).stdout

@@ -9,6 +9,9 @@
 set -euo pipefail
 
 bench=$1 rounds=${2:-11} case=${3:-BM_FirstAlarmToFirstSample}
+# Built programs find the build's modules only through this (bench/speech/X
+# lies two folders below the build's top).
+export TALLYCLOCK_MODULE_DIR=${TALLYCLOCK_MODULE_DIR:-$(dirname "$bench")/../../modules}
 figures=()
 for _ in $(seq "$rounds"); do
   figure=$("$bench" --benchmark_filter="^$case/" --benchmark_format=csv \

@@ -16,6 +16,7 @@ namespace tallyclock {
 QString findManual(const QString& programDir, UiLanguage language) {
     const QString folders[] = {
         QDir::cleanPath(programDir + QLatin1Char('/') + QString::fromUtf8(kManualFromProgram)),
+        QDir::cleanPath(programDir + QLatin1Char('/') + QString::fromUtf8(kManualFromCommand)),
         QDir::cleanPath(QString::fromUtf8(kManualInstalledDir)),
     };
     QStringList pages;

@@ -24,15 +24,24 @@ std::filesystem::path programFolder() {
 std::string moduleFolder() {
     if (const char* chosen = std::getenv("TALLYCLOCK_MODULE_DIR"))
         return chosen;
-    std::error_code error;
-    const std::filesystem::path installed = programFolder() / kInstalledModuleFolder;
-    if (std::filesystem::is_directory(installed, error))
-        return installed.lexically_normal().string();
-    return kBuildModuleFolder;
+    const std::filesystem::path program = programFolder();
+    if (program.empty())
+        return {};
+    for (const char* relative : {kModulesFromCommand, kModulesFromWindowProgram}) {
+        std::error_code error;
+        const std::filesystem::path installed = program / relative;
+        if (std::filesystem::is_directory(installed, error))
+            return installed.lexically_normal().string();
+    }
+    return {};
 }
 
 void* openModuleEntry(const char* fileName, const char* entry) {
-    const std::string path = (std::filesystem::path(moduleFolder()) / fileName).string();
+    const std::string folder = moduleFolder();
+    // A bare file name would make dlopen search the system's library path.
+    if (folder.empty())
+        return nullptr;
+    const std::string path = (std::filesystem::path(folder) / fileName).string();
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr)
         return nullptr;

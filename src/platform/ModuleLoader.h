@@ -6,8 +6,8 @@
 namespace tallyclock {
 
 // The folder of the program's own modules: TALLYCLOCK_MODULE_DIR when set
-// (and then only that), else the installed folder beside the program's
-// libraries, else the build tree's.
+// (and then only that), else the installed folder found relative to the
+// program; empty when there is none (a copy without its modules).
 std::string moduleFolder();
 
 // Opens a module of ours by file name and returns its entry point, or null

@@ -22,17 +22,22 @@
 
 namespace {
 
-// Beside the command, with "-gui" added to its name (a build tree, a portable
-// copy, an install under any prefix), else where the build installs it.
+// The command's name with "-gui": beside the command (the build tree, a
+// portable copy), else in the private folder relative to the command (an
+// install under any prefix), else in the configured install's folder.
 std::string windowProgramPath() {
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::string name =
+        (ec ? std::string("tallyclock") : self.filename().string()) + "-gui";
     if (!ec) {
-        const auto beside = self.parent_path() / (self.filename().string() + "-gui");
-        if (::access(beside.c_str(), X_OK) == 0)
-            return beside.string();
+        for (const auto& candidate :
+             {self.parent_path() / name,
+              (self.parent_path() / TALLYCLOCK_WINDOW_PROGRAM_FROM_COMMAND / name).lexically_normal()})
+            if (::access(candidate.c_str(), X_OK) == 0)
+                return candidate.string();
     }
-    return TALLYCLOCK_WINDOW_PROGRAM;
+    return (std::filesystem::path(TALLYCLOCK_WINDOW_PROGRAM_DIR) / name).string();
 }
 
 // Becomes the window program with these arguments (the program's name

@@ -93,7 +93,15 @@ class ManualTest : public QObject {
         const QString bin = root.path() + QStringLiteral("/opt/tc-test/bin");
         QVERIFY(QFileInfo(bin + QLatin1Char('/') + QString::fromUtf8(tallyclock::kBinaryName))
                     .isExecutable());
-        const QString manual = findManualFor(bin);
+        // The window program, which opens the manual, is off the PATH.
+        const QString libexec = root.path() + QStringLiteral("/opt/tc-test/libexec/tallyclock");
+        QVERIFY(QFileInfo(libexec + QLatin1Char('/') +
+                          QString::fromUtf8(tallyclock::kBinaryName) + QStringLiteral("-gui"))
+                    .isExecutable());
+        QVERIFY(!QFileInfo::exists(bin + QLatin1Char('/') +
+                                   QString::fromUtf8(tallyclock::kBinaryName) +
+                                   QStringLiteral("-gui")));
+        const QString manual = findManualFor(libexec);
         QCOMPARE(manual,
                  root.path() + QStringLiteral("/opt/tc-test/share/tallyclock/help/index.html"));
         QCOMPARE(contents(manual), contents(kSourceManual));
@@ -110,7 +118,7 @@ class ManualTest : public QObject {
                  contents(QStringLiteral(TALLYCLOCK_SOURCE_DIR "/resources/help/index.en.html")));
 
         QTemporaryDir dir;
-        const QString bin = dir.filePath(QStringLiteral("bin"));
+        const QString bin = dir.filePath(QStringLiteral("libexec/tallyclock"));
         const QString help = QDir::cleanPath(bin + QLatin1Char('/') +
                                              QString::fromUtf8(tallyclock::kManualFromProgram));
         QVERIFY(QDir().mkpath(bin));
