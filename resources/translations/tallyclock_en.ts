@@ -463,6 +463,13 @@ Exit status: 0 success, 1 no running Tallyclock, the action was refused or it di
     </message>
 </context>
 <context>
+    <name>LoginStart</name>
+    <message>
+        <source>フォルダ %1 を作れません</source>
+        <translation>Cannot make the folder %1</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Start</source>
@@ -860,6 +867,22 @@ Exit status: 0 success, 1 no running Tallyclock, the action was refused or it di
     <message>
         <source>左上座標</source>
         <translation>Top left</translation>
+    </message>
+    <message>
+        <source>ログイン時に起動する</source>
+        <translation>Start at login</translation>
+    </message>
+    <message>
+        <source>%1 を作れませんでした。
+%2</source>
+        <translation>Could not write %1.
+%2</translation>
+    </message>
+    <message>
+        <source>%1 を消せませんでした。
+%2</source>
+        <translation>Could not remove %1.
+%2</translation>
     </message>
     <message>
         <source>実行中のﾀｲﾏｰを次回に続ける</source>

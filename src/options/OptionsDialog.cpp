@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/LoginStart.h"
 #include "desktop/PlatformLimits.h"
 #include "dialogkit/DialogUnits.h"
 #include "dialogkit/MessageBox.h"
@@ -345,6 +346,10 @@ void OptionsDialog::buildStartUp(Layout& l) {
 }
 
 void OptionsDialog::buildButtons(Layout& l, int width) {
+    // Not an option of the profile: the session's autostart entry is the state.
+    // On the buttons' line, left of them, where nothing else lies.
+    l.check(id::kLoginStartCheck, "loginStartCheck",
+            QT_TRANSLATE_NOOP("Options", "ログイン時に起動する"), 8, 246);
     QPushButton* ok = l.pushButton(id::kOk, "okButton", QT_TRANSLATE_NOOP("Options", "OK"),
                                    l.u.rect(width - 89, 244, 40, 16));
     QPushButton* cancel =
@@ -450,6 +455,7 @@ void OptionsDialog::fillOptionsDialog() {
     SettingsStore::ReadSnapshot snapshot(store_);
     bindings_.fill(store_);
     control(id::kAutoCheck)->setEnabled(control<QCheckBox>(id::kSaveCheck)->isChecked());
+    control<QCheckBox>(id::kLoginStartCheck)->setChecked(startsAtLogin());
 }
 
 bool OptionsDialog::storeOptionsDialog() {
@@ -471,11 +477,25 @@ bool OptionsDialog::storeOptionsDialog() {
     // The close box acts on the choice at once; the topmost and sound states
     // keep their next-start meaning, since their menu switches act for the run.
     options_.closeToTray = options::kCloseToTray.read(store_) || options_.startedResident;
+    storeLoginStart();
     host_.restartTick(
         boundNumber(control<QLineEdit>(id::kTickEdit), options::kTickInterval, false));
     host_.applyAppearance();
     host_.layoutCompactWindow();
     return true;
+}
+
+void OptionsDialog::storeLoginStart() {
+    const bool wanted = control<QCheckBox>(id::kLoginStartCheck)->isChecked();
+    if (wanted == startsAtLogin())
+        return;
+    QString error;
+    if (setStartAtLogin(wanted, &error))
+        return;
+    const QString text =
+        wanted ? QCoreApplication::translate("Options", "%1 を作れませんでした。\n%2")
+               : QCoreApplication::translate("Options", "%1 を消せませんでした。\n%2");
+    showMessage(this, MessageKind::Exclamation, text.arg(loginStartFile(), error));
 }
 
 void OptionsDialog::takeMainWindowPosition() {

@@ -57,6 +57,7 @@ inline constexpr int kSaveCheck = 1124;
 inline constexpr int kAutoCheck = 1125;
 inline constexpr int kCloseToTrayCheck = 1128;
 inline constexpr int kResumeCheck = 1129;
+inline constexpr int kLoginStartCheck = 1130;
 inline constexpr int kTickEdit = 1131;
 inline constexpr int kTickUpDown = 1132;
 inline constexpr int kHourWordEdit = 1141;
@@ -137,6 +138,7 @@ class OptionsDialog : public TemplateDialog {
     void takeMainWindowPosition();
     void pressCorner();
     void chooseColor(int index);
+    void storeLoginStart();
 
     SettingsStore& store_;
     AppOptions& options_;

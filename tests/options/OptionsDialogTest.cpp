@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -44,6 +46,13 @@ class OptionsDialogTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // The autostart entry goes to a folder of the test's own, never the real
+    // ~/.config.
+    void initTestCase() {
+        QVERIFY(configHome_.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome_.path()));
+    }
+
     void init() {
         clearNextChosenColor();
         setNextMessageAnswer(MessageResult::None);
@@ -591,6 +600,73 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(s.edit(id::kHourWordEdit)->text(), kanji.repeated(10));
     }
 
+    // The switch is the autostart entry's presence: OK writes or removes the
+    // entry, Cancel leaves it, and the profile keeps nothing of it.
+    void loginStartWritesAndRemovesTheAutostartEntry() {
+        const QString entry =
+            configHome_.path() + QStringLiteral("/autostart/io.github.tallyclock.Tallyclock.desktop");
+        Profile plain;
+        {
+            Session s(plain);
+            s.click(id::kOk);
+        }
+        Profile profile;
+        {
+            Session s(profile);
+            QVERIFY(!s.button(id::kLoginStartCheck)->isChecked());
+            s.click(id::kLoginStartCheck);
+            s.click(id::kCancel);
+        }
+        QVERIFY(!QFileInfo::exists(entry));
+        {
+            Session s(profile);
+            s.click(id::kLoginStartCheck);
+            s.click(id::kOk);
+        }
+        QFile written(entry);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'));
+        QCOMPARE(lines.first(), QStringLiteral("[Desktop Entry]"));
+        QVERIFY(lines.contains(QStringLiteral("Type=Application")));
+        const auto exec = std::find_if(lines.begin(), lines.end(), [](const QString& line) {
+            return line.startsWith(QStringLiteral("Exec="));
+        });
+        QVERIFY(exec != lines.end());
+        QVERIFY2(QFileInfo(exec->mid(5)).isExecutable(), qPrintable(*exec));
+        QCOMPARE(profile.bytes(), plain.bytes());
+        {
+            Session s(profile);
+            QVERIFY(s.button(id::kLoginStartCheck)->isChecked());
+            s.click(id::kLoginStartCheck);
+            s.click(id::kOk);
+        }
+        QVERIFY(!QFileInfo::exists(entry));
+        QCOMPARE(profile.bytes(), plain.bytes());
+        QVERIFY(!lastMessageRequest().has_value());
+    }
+
+    // An entry that cannot be written is told, and the other options are
+    // stored all the same.
+    void loginStartThatCannotBeWrittenIsTold() {
+        const QString folder = configHome_.path() + QStringLiteral("/autostart");
+        QDir(folder).removeRecursively();
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        Profile profile;
+        {
+            Session s(profile);
+            s.click(id::kLoginStartCheck);
+            s.click(id::kTopmostCheck);
+            setNextMessageAnswer(MessageResult::Ok);
+            s.click(id::kOk);
+        }
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(lastMessageRequest().has_value());
+        QVERIFY2(lastMessageRequest()->text.contains(folder), qPrintable(lastMessageRequest()->text));
+        QCOMPARE(profile.get("Top"), "0");
+    }
+
     void runIsModalAndReturnsZero() {
         Profile profile;
         AppOptions options(profile.store());
@@ -603,6 +679,9 @@ class OptionsDialogTest : public QObject {
         QCOMPARE(runOptionsDialog(nullptr, profile.store(), options, host), 0);
         QCOMPARE(profile.get("Int"), "200");
     }
+
+  private:
+    QTemporaryDir configHome_;
 };
 
 QTEST_MAIN(OptionsDialogTest)
