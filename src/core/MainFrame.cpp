@@ -115,7 +115,9 @@ void MainFrame::moveToStoredPosition() {
 void MainFrame::setUpTray() {
     TrayIcon& tray = services_.tray;
     tray.setUp(this, {[this] { return anyRowRunning(); }, [this] { return compactWindow(); },
-                      [this](const QPoint& at) { popUpTrayMenu(at); }});
+                      [this](const QPoint& at) { popUpTrayMenu(at); },
+                      [this] { return trayTip(); }});
+    connect(this, &MainFrame::rowsUpdated, this, [this] { services_.tray.refreshTip(); });
 
     CompactWindowParts parts;
     for (int i = 0; i < command::kRowCount; ++i) {
@@ -245,6 +247,20 @@ bool MainFrame::anyRowRunning() const {
         if (row->isRunning())
             return true;
     return false;
+}
+
+QString MainFrame::trayTip() const {
+    QString tip = QString::fromLatin1(TrayIcon::kTip);
+    for (int i = 0; i < command::kRowCount; ++i) {
+        const RowState state = services_.rows[static_cast<std::size_t>(i)]->state();
+        if (state == RowState::Idle || state == RowState::Stopped)
+            continue;
+        tip += QLatin1Char('\n') + panel_->combo(i)->currentText();
+        // Empty until the row's first tick.
+        if (const QString text = panel_->display(i)->text().trimmed(); !text.isEmpty())
+            tip += QStringLiteral("  ") + text;
+    }
+    return tip;
 }
 
 bool MainFrame::anyRowTicking() const {

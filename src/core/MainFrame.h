@@ -145,6 +145,9 @@ class MainFrame : public QMainWindow, public RowView {
     bool anyRowPausable() const;
     // A row in a state the tick advances (Running or RunningPausable).
     bool anyRowTicking() const;
+    // The tray icon's tooltip: the program's name, then each started row's
+    // setting name and display text, a line each.
+    QString trayTip() const;
 
     // RowView
     std::string comboText(int row) override;

@@ -139,6 +139,13 @@ class SystemTrayShell final : public TrayIcon::Shell {
         return true;
     }
 
+    void setTip(const QString& tip) override {
+        // Qt hands it to the StatusNotifierItem where the desktop has one, to
+        // the XEmbed icon's tooltip otherwise.
+        if (icon_)
+            icon_->setToolTip(tip);
+    }
+
     void remove() override {
         if (icon_)
             icon_->hide();
@@ -182,8 +189,23 @@ QIcon TrayIcon::image(int index) const {
     return images_[slot];
 }
 
+QString TrayIcon::currentTip() const {
+    return links_.tip ? links_.tip() : QString::fromLatin1(kTip);
+}
+
 void TrayIcon::addIcon(int image) {
-    shell_->add(this->image(image), QString::fromLatin1(kTip));
+    shownTip_ = currentTip();
+    shell_->add(this->image(image), shownTip_);
+}
+
+void TrayIcon::refreshTip() {
+    if (state_ != State::IconShown)
+        return;
+    QString tip = currentTip();
+    if (tip == shownTip_)
+        return;
+    shownTip_ = std::move(tip);
+    shell_->setTip(shownTip_);
 }
 
 bool TrayIcon::changeIcon(int image) {

@@ -38,6 +38,8 @@ class TrayIcon {
         virtual void add(const QIcon& icon, const QString& tip) = 0;
         // False when no icon is in the notification area.
         virtual bool modify(const QIcon& icon) = 0;
+        // The tooltip of the icon shown; nothing when none is.
+        virtual void setTip(const QString& tip) = 0;
         virtual void remove() = 0;
         // Clicks on the icon are reported here.
         virtual void setClickHandler(ClickHandler handler) = 0;
@@ -51,6 +53,8 @@ class TrayIcon {
         std::function<QWidget*()> compactWindow;
         // Shows the tray menu at the global point; the choice is carried out.
         std::function<void(const QPoint& globalPos)> popUpMenu;
+        // The tooltip's text (the rows' times); kTip when not given.
+        std::function<QString()> tip;
     };
 
     static constexpr const char* kTip = "Tallyclock";
@@ -78,6 +82,10 @@ class TrayIcon {
     // Returns the current state.
     State showRunningState();
 
+    // While the icon shows, gives it the tooltip's text anew where that
+    // changed; called with every tick, so a hover tells the remaining time.
+    void refreshTip();
+
     // Shows the window again (SW_SHOW), un-minimised where it was minimised
     // for want of a tray.
     static void showWindow(QWidget* window);
@@ -99,6 +107,7 @@ class TrayIcon {
     // Out of sight: hidden, or minimised where no tray can bring it back.
     void putAway(QWidget* window);
     static void bringBack(QWidget* window);
+    QString currentTip() const;
 
     std::unique_ptr<Shell> shell_;
     mutable std::array<QIcon, 2> images_;
@@ -106,6 +115,7 @@ class TrayIcon {
     QPointer<QWidget> mainWindow_;
     Links links_;
     State state_ = State::NotSetUp;
+    QString shownTip_;
 };
 
 }  // namespace tallyclock

@@ -32,6 +32,10 @@ class FakeTrayShell final : public tallyclock::TrayIcon::Shell {
         icon = newIcon;
         return true;
     }
+    void setTip(const QString& newTip) override {
+        if (shown)
+            tip = newTip;
+    }
     void remove() override {
         ++removes;
         shown = false;

@@ -20,7 +20,7 @@ struct FakeHost {
 
     TrayIcon::Links links() {
         return {[this] { return started; }, [this] { return compact; },
-                [this](const QPoint&) { ++menus; }};
+                [this](const QPoint&) { ++menus; }, nullptr};
     }
 };
 

@@ -80,6 +80,38 @@ class WiringTest : public QObject {
         QCOMPARE(imageOf(*tray_, frame().windowIcon()), 0);
     }
 
+    // A hover on the hidden program's icon tells each started row's setting
+    // and time, and the tooltip follows the tick.
+    void tooltipListsTheStartedRows() {
+        SettingsStore store(profile_);
+        saveTimerSetting(store, {"Egg", Remaining, 0, 600, false, HMS, {}});
+        writeSettingNames(store, {"Tea", "Egg"});
+        start();
+        frame().panel()->combo(0)->setCurrentIndex(1);
+        frame().panel()->combo(2)->setCurrentIndex(2);
+        frame().dispatchCommand(1021);  // Tea in row 1
+        frame().tick();
+        frame().dispatchCommand(215);  // into the tray
+        QCOMPARE(shell_->tip, QString::fromUtf8("Tallyclock\nTea  00：03：00"));
+
+        frame().dispatchCommand(1023);  // Egg in row 3
+        clock_.advance(5);
+        frame().tick();
+        QCOMPARE(shell_->tip,
+                 QString::fromUtf8("Tallyclock\nTea  00：02：55\nEgg  00：09：55"));
+
+        frame().dispatchCommand(1021);  // pauses Tea: still listed, its time kept
+        clock_.advance(10);
+        frame().tick();
+        QCOMPARE(shell_->tip,
+                 QString::fromUtf8("Tallyclock\nTea  00：02：55\nEgg  00：09：45"));
+
+        frame().dispatchCommand(301);  // all stop
+        QCOMPARE(shell_->tip, QStringLiteral("Tallyclock"));
+        // The icon's image keeps its two states.
+        QCOMPARE(imageOf(*tray_, shell_->icon), 0);
+    }
+
     void compactWindowBorrowsThePanelsDisplays() {
         start();
         TimerPanel& panel = *frame().panel();
