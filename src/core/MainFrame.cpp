@@ -114,9 +114,9 @@ void MainFrame::moveToStoredPosition() {
 
 void MainFrame::setUpTray() {
     TrayIcon& tray = services_.tray;
-    tray.setUp(this, {[this] { return anyRowRunning(); }, [this] { return compactWindow(); },
-                      [this](const QPoint& at) { popUpTrayMenu(at); },
-                      [this] { return trayTip(); }});
+    tray.setUp(this,
+               {[this] { return anyRowRunning(); }, [this] { return compactWindow(); },
+                [this](const QPoint& at) { popUpTrayMenu(at); }, [this] { return trayTip(); }});
     connect(this, &MainFrame::rowsUpdated, this, [this] { services_.tray.refreshTip(); });
 
     CompactWindowParts parts;

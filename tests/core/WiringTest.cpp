@@ -97,14 +97,12 @@ class WiringTest : public QObject {
         frame().dispatchCommand(1023);  // Egg in row 3
         clock_.advance(5);
         frame().tick();
-        QCOMPARE(shell_->tip,
-                 QString::fromUtf8("Tallyclock\nTea  00：02：55\nEgg  00：09：55"));
+        QCOMPARE(shell_->tip, QString::fromUtf8("Tallyclock\nTea  00：02：55\nEgg  00：09：55"));
 
         frame().dispatchCommand(1021);  // pauses Tea: still listed, its time kept
         clock_.advance(10);
         frame().tick();
-        QCOMPARE(shell_->tip,
-                 QString::fromUtf8("Tallyclock\nTea  00：02：55\nEgg  00：09：45"));
+        QCOMPARE(shell_->tip, QString::fromUtf8("Tallyclock\nTea  00：02：55\nEgg  00：09：45"));
 
         frame().dispatchCommand(301);  // all stop
         QCOMPARE(shell_->tip, QStringLiteral("Tallyclock"));

@@ -95,8 +95,8 @@ class ManualTest : public QObject {
                     .isExecutable());
         // The window program, which opens the manual, is off the PATH.
         const QString libexec = root.path() + QStringLiteral("/opt/tc-test/libexec/tallyclock");
-        QVERIFY(QFileInfo(libexec + QLatin1Char('/') +
-                          QString::fromUtf8(tallyclock::kBinaryName) + QStringLiteral("-gui"))
+        QVERIFY(QFileInfo(libexec + QLatin1Char('/') + QString::fromUtf8(tallyclock::kBinaryName) +
+                          QStringLiteral("-gui"))
                     .isExecutable());
         QVERIFY(!QFileInfo::exists(bin + QLatin1Char('/') +
                                    QString::fromUtf8(tallyclock::kBinaryName) +

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QComboBox>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
@@ -603,8 +603,8 @@ class OptionsDialogTest : public QObject {
     // The switch is the autostart entry's presence: OK writes or removes the
     // entry, Cancel leaves it, and the profile keeps nothing of it.
     void loginStartWritesAndRemovesTheAutostartEntry() {
-        const QString entry =
-            configHome_.path() + QStringLiteral("/autostart/io.github.tallyclock.Tallyclock.desktop");
+        const QString entry = configHome_.path() +
+                              QStringLiteral("/autostart/io.github.tallyclock.Tallyclock.desktop");
         Profile plain;
         {
             Session s(plain);
@@ -663,7 +663,8 @@ class OptionsDialogTest : public QObject {
         }
         QVERIFY(QFile::remove(folder));
         QVERIFY(lastMessageRequest().has_value());
-        QVERIFY2(lastMessageRequest()->text.contains(folder), qPrintable(lastMessageRequest()->text));
+        QVERIFY2(lastMessageRequest()->text.contains(folder),
+                 qPrintable(lastMessageRequest()->text));
         QCOMPARE(profile.get("Top"), "0");
     }
 

@@ -139,8 +139,10 @@ class FirstHourTest(SessionTestCase):
         dialog = app.wait_window(OPTIONS_TITLE)
         self.assertIsNotNone(dialog, "the options dialog did not open")
         app.activate(dialog)
-        # Backwards from the first field: ｷｬﾝｾﾙ, OK, then the close-to-tray box.
-        app.key("shift+Tab", "shift+Tab", "shift+Tab", "space", "Tab", "space")
+        # Backwards from the first field: ｷｬﾝｾﾙ, OK, the login-start box, then the
+        # close-to-tray box; forwards again past the login-start box to OK.
+        app.key("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "space", "Tab", "Tab",
+                "space")
         self.assertTrue(wait_until(lambda: not app.windows(f"^{OPTIONS_TITLE}$"), 3),
                         "the options dialog stayed")
 
