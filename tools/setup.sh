@@ -46,8 +46,9 @@ packages=(
   openbox trayer python3
   # metadata validators, and the Debian package's tools
   appstream desktop-file-utils dpkg-dev file debhelper lintian
-  # the manual pages, written in scdoc, and man to check them
-  scdoc man-db groff-base
+  # the manual pages, written in scdoc, and man to check them; the shells whose
+  # completions are checked
+  scdoc man-db groff-base zsh fish
   # D-Bus: the daemon that tests start as their private session and system buses
   dbus-daemon
   # GNU time: peak memory of the command line in its benchmark

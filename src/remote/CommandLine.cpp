@@ -253,6 +253,31 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     return Parser(arguments).parse();
 }
 
+QStringList rowArgumentWords() {
+    return {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("all")};
+}
+
+std::vector<OptionSyntax> optionSyntax() {
+    std::vector<OptionSyntax> options;
+    for (const OptionEntry& entry : kOptions) {
+        if (entry.kind == OptionKind::QtOwn)
+            continue;
+        OptionSyntax option;
+        option.name = QString::fromLatin1(entry.name);
+        option.shortName = QString::fromLatin1(entry.shortName);
+        if (entry.kind == OptionKind::Profile)
+            option.argument = OptionSyntax::Argument::File;
+        else if (entry.kind == OptionKind::Verb && takesValue(entry))
+            option.argument = entry.verb == RemoteVerb::Kind::Select
+                                  ? OptionSyntax::Argument::RowAndSetting
+                                  : OptionSyntax::Argument::Row;
+        if (*entry.description != '\0')
+            option.description = QCoreApplication::translate("CommandLine", entry.description);
+        options.push_back(option);
+    }
+    return options;
+}
+
 QString usageText() {
     QString text = QCoreApplication::translate(
         "CommandLine",

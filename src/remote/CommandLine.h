@@ -33,6 +33,18 @@ struct CommandLine {
     bool mayStartProgram() const;
 };
 
+// An option as a shell completes it, from the same table as the parser.
+struct OptionSyntax {
+    enum class Argument { None, Row, RowAndSetting, File };
+    QString name;       // without the dashes
+    QString shortName;  // empty for none
+    Argument argument = Argument::None;
+    QString description;  // translated; empty for one the usage does not offer
+};
+std::vector<OptionSyntax> optionSyntax();
+// What a row option takes: "1", "2", "3" and "all".
+QStringList rowArgumentWords();
+
 // The arguments as main received them, the program's name first.
 CommandLine parseCommandLine(const QStringList& arguments);
 

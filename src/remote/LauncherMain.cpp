@@ -19,6 +19,8 @@
 #include "platform/ModuleLoader.h"
 #include "remote/CommandModule.h"
 #include "settings/ProfileLocation.h"
+#include "settings/SettingsStore.h"
+#include "settings/TimerSettingStore.h"
 
 namespace {
 
@@ -28,12 +30,12 @@ namespace {
 std::string windowProgramPath() {
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::string name =
-        (ec ? std::string("tallyclock") : self.filename().string()) + "-gui";
+    const std::string name = (ec ? std::string("tallyclock") : self.filename().string()) + "-gui";
     if (!ec) {
         for (const auto& candidate :
              {self.parent_path() / name,
-              (self.parent_path() / TALLYCLOCK_WINDOW_PROGRAM_FROM_COMMAND / name).lexically_normal()})
+              (self.parent_path() / TALLYCLOCK_WINDOW_PROGRAM_FROM_COMMAND / name)
+                  .lexically_normal()})
             if (::access(candidate.c_str(), X_OK) == 0)
                 return candidate.string();
     }
@@ -112,10 +114,27 @@ int startWindowProgram(int argc, char** argv, const std::string& profile) {
     return becomeWindowProgram(execArguments.data());
 }
 
+// For the shell completions: the setting names of the profile, a line each,
+// read here without Qt, so a completion costs no more than a file read.
+int printSettingNames(int argc, char** argv) {
+    using namespace tallyclock;
+    std::string profile = defaultProfilePath();
+    if (argc == 4 && std::string_view(argv[2]) == "--profile")
+        profile = argv[3];
+    else if (argc != 2)
+        return 2;
+    const SettingsStore store(profile);
+    for (const std::string& name : readSettingNames(store))
+        std::printf("%s\n", name.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace tallyclock;
+    if (argc >= 2 && std::string_view(argv[1]) == "--setting-names")
+        return printSettingNames(argc, argv);
     // A plain start (the desktop's launcher) has nothing to answer here: the
     // window program asks a running instance to show itself as this command
     // would, so it starts at once, without Qt and the bus started twice.

@@ -61,12 +61,22 @@ for file in \
   usr/share/tallyclock/help/index.html \
   usr/share/tallyclock/help/manual.css \
   "usr/share/doc/$package/copyright" \
-  "usr/share/doc/$package/changelog.gz"; do
+  "usr/share/doc/$package/changelog.gz" \
+  "usr/share/man/man1/$program.1.gz" \
+  "usr/share/man/ja/man1/$program.1.gz" \
+  "usr/share/bash-completion/completions/$program" \
+  "usr/share/zsh/vendor-completions/_$program" \
+  "usr/share/fish/vendor_completions.d/$program.fish"; do
   [ -s "$root/$file" ] || fail "missing /$file"
 done
 [ -x "$root/usr/bin/$program" ] || fail "/usr/bin/$program is not executable"
 # The window program is started by the command only: not on the PATH.
 [ ! -e "$root/usr/bin/$program-gui" ] || fail "/usr/bin/$program-gui is on the PATH"
+# The installed man pages render without a warning.
+for page in "usr/share/man/man1/$program.1.gz" "usr/share/man/ja/man1/$program.1.gz"; do
+  warnings=$(MANWIDTH=80 LANG=C.UTF-8 man --warnings -l "$root/$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "/$page: $warnings"
+done
 outside=$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 
