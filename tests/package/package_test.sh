@@ -81,9 +81,16 @@ outside=$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 
 # No installed file names a folder of the build: no module or data folder
-# of the build machine is looked at by an installed program.
+# of the build machine is looked at by an installed program. The debug
+# symbols beside the package, where built, name none either.
+searched=("$root")
+dbgsym=$(dirname "$deb")/${package}-dbgsym_$(basename "$deb" | cut -d_ -f2-)
+if [ -f "$dbgsym" ]; then
+  dpkg -x "$dbgsym" "$work/dbgsym"
+  searched+=("$work/dbgsym")
+fi
 for path in "${build_paths[@]}"; do
-  found=$(grep -rlF -- "$path" "$root")
+  found=$(grep -rlF -- "$path" "${searched[@]}")
   [ -z "$found" ] || fail "files naming $path: $found"
 done
 

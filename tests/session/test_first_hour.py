@@ -273,8 +273,11 @@ class FirstHourTest(SessionTestCase):
             alarm(2, "V", "三つ目{%N}"),
         ], TSR="1")
         self.run_app(sections, resident=True)
+        # The notice may be shown before the second's last alarm and replaced
+        # (same id) as the others join it: wait for the one that has them all.
         last = wait_until(lambda: [c for c in self.notices.calls() if c["summary"] == "Three"
-                                   and "一つ目" in c["body"]], 8)
+                                   and all(part in c["body"]
+                                           for part in ("一つ目", "true second", "三つ目"))], 8)
         self.assertTrue(last, f"no notification with every alarm: {self.notices.calls()}")
         lines = last[-1]["body"].split("\n")
         self.assertEqual(lines[0], "00：00：02")
