@@ -259,6 +259,16 @@ QStringList rowArgumentWords() {
 
 std::vector<OptionSyntax> optionSyntax() {
     std::vector<OptionSyntax> options;
+    // The verbs first, from the verb table, then the other options.
+    for (const VerbSpec& spec : kVerbs) {
+        OptionSyntax option;
+        option.name = QString::fromLatin1(spec.option);
+        if (spec.takesRow)
+            option.argument = spec.takesName ? OptionSyntax::Argument::RowAndSetting
+                                             : OptionSyntax::Argument::Row;
+        option.description = QCoreApplication::translate("CommandLine", spec.description);
+        options.push_back(option);
+    }
     for (const OptionEntry& entry : kOptions) {
         if (entry.kind == OptionKind::QtOwn)
             continue;
@@ -267,10 +277,6 @@ std::vector<OptionSyntax> optionSyntax() {
         option.shortName = QString::fromLatin1(entry.shortName);
         if (entry.kind == OptionKind::Profile)
             option.argument = OptionSyntax::Argument::File;
-        else if (entry.kind == OptionKind::Verb && takesValue(entry))
-            option.argument = entry.verb == RemoteVerb::Kind::Select
-                                  ? OptionSyntax::Argument::RowAndSetting
-                                  : OptionSyntax::Argument::Row;
         if (*entry.description != '\0')
             option.description = QCoreApplication::translate("CommandLine", entry.description);
         options.push_back(option);

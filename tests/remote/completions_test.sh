@@ -34,7 +34,7 @@ expect() {
 registered=$(bash --norc --noprofile -c 'source "$1"; complete -p "$2"' sh "$folder/bash/$name" "$name")
 [ "$registered" = "complete -F _${name//-/_} $name" ] || fail "complete -p gave '$registered'"
 
-expect "--start --status --stop " "$command" --st
+expect "--start --status --stop --stop-sound " "$command" --st
 expect "--show " "$command" --start 1 --sh
 expect "1 2 3 all " "$command" --pause ""
 expect "1 2 3 all " "$command" --select ""
