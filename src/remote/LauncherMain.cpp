@@ -51,6 +51,15 @@ int becomeWindowProgram(char** arguments) {
     return 1;
 }
 
+// The command line asks to return at once; the rest of it is checked by
+// the module or the window program.
+bool detached(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--detach")
+            return true;
+    return false;
+}
+
 // Starts the window program on its own, in a session of its own, and waits
 // only until it has carried the verbs out: it writes the outcome ('0' or '1')
 // to the descriptor named in TALLYCLOCK_STARTED_FD. Its standard output goes
@@ -108,10 +117,8 @@ int startWindowProgram(int argc, char** argv, const std::string& profile) {
     for (std::string& word : words)
         execArguments.push_back(word.data());
     execArguments.push_back(nullptr);
-    for (int i = 1; i < argc; ++i)
-        if (std::string_view(argv[i]) == "--detach")
-            return startInBackground(execArguments.data());
-    return becomeWindowProgram(execArguments.data());
+    return detached(argc, argv) ? startInBackground(execArguments.data())
+                                : becomeWindowProgram(execArguments.data());
 }
 
 // For the shell completions: the setting names of the profile, a line each,
@@ -145,7 +152,7 @@ int main(int argc, char** argv) {
     // Without it (a portable copy without the module folder) the window
     // program answers the same command line, only with more to load.
     if (module == nullptr)
-        return becomeWindowProgram(argv);
+        return detached(argc, argv) ? startInBackground(argv) : becomeWindowProgram(argv);
     const char* profile = nullptr;
     if (const int code = module->run(argc, argv, &profile); code >= 0 || profile == nullptr)
         return code >= 0 ? code : 1;

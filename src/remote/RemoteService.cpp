@@ -14,6 +14,7 @@
 #include "core/Application.h"
 #include "core/Commands.h"
 #include "core/MainFrame.h"
+#include "core/TimerController.h"
 #include "engine/AlarmActions.h"
 #include "engine/AlarmKinds.h"
 #include "remote/InstanceName.h"
@@ -83,7 +84,7 @@ void RemoteService::attach(MainFrame& frame, const AppOptions& options) {
     const RowStatusList rows = control_->status();
     for (qsizetype i = 0; i < rows.size() && i < 3; ++i)
         shown_[static_cast<std::size_t>(i)] = rows[i];
-    connect(&frame, &MainFrame::rowsUpdated, this, &RemoteService::compareRows);
+    connect(&frame.controller(), &TimerController::rowsChanged, this, &RemoteService::compareRows);
     for (const QDBusMessage& message : std::exchange(waiting_, {}))
         answer(message);
 }
