@@ -102,7 +102,7 @@ void BM_RowTick(benchmark::State& state) {
     CountingAlarms alarms;
     TimerRow row(0, store, view, alarms);
     const Instant t0 = 1781085600;
-    row.applyCommand(t0, command::kStart);
+    row.applyCommand(t0, RowCommand::Start);
     row.tick(t0);  // the zone is loaded on the first local time
 
     long ticks = 0;

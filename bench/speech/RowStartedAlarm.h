@@ -60,7 +60,7 @@ class RowStartedAlarm {
     }
 
     // Starts the row; the alarm is due `seconds` later.
-    void start() { row_.applyCommand(kStart, command::kStart); }
+    void start() { row_.applyCommand(kStart, RowCommand::Start); }
     // Waits until the alarm is due.
     void waitForAlarm() const { std::this_thread::sleep_for(std::chrono::seconds(seconds_)); }
     // The tick at which the alarm fires.

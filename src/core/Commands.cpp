@@ -172,14 +172,14 @@ const CommandRow kCommands[] = {
     // The row commands' alternate texts are set by the row's state.
     {.id = Id::StartStopToggle, .perRow = true, .mainText = QT_TRANSLATE_NOOP("Menu", "Start(&S)"),
      .run = [](MainFrame& f, int row) {
-         f.applyRowCommand(Id::StartStopToggle, row);
+         f.applyRowCommand(RowCommand::StartStopToggle, row);
          f.showRunningState();
          f.relabel(Id::AllStartStop);
      },
      .alternateMainText = QT_TRANSLATE_NOOP("Menu", "STOP(&S)\tCtrl+S")},
     {.id = Id::PauseToggle, .perRow = true, .mainText = QT_TRANSLATE_NOOP("Menu", "PAUSE(&P)"),
      .run = [](MainFrame& f, int row) {
-         f.applyRowCommand(Id::PauseToggle, row);
+         f.applyRowCommand(RowCommand::PauseToggle, row);
          f.relabel(Id::AllPauseRestart);
      },
      .alternateMainText = QT_TRANSLATE_NOOP("Menu", "*Restart*(&P)")},
@@ -187,7 +187,7 @@ const CommandRow kCommands[] = {
      .run = openEditor},
     {.id = Id::RowButton, .perRow = true,
      .run = [](MainFrame& f, int row) {
-         f.applyRowCommand(Id::RowButton, row);
+         f.applyRowCommand(RowCommand::Button, row);
          f.showRunningState();
          f.relabel(Id::AllStartStop);
          f.relabel(Id::AllPauseRestart);

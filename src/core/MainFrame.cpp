@@ -285,14 +285,14 @@ void MainFrame::dispatchCommand(int commandNumber) {
     emit rowsUpdated();
 }
 
-void MainFrame::applyRowCommand(CommandId id, int row) {
-    const Moment now = readMoment(services_.clock);
-    services_.rows[static_cast<std::size_t>(row)]->applyCommand(now, commandNumber(id));
+void MainFrame::applyRowCommand(RowCommand command, int row) {
+    services_.rows[static_cast<std::size_t>(row)]->applyCommand(readMoment(services_.clock),
+                                                                command);
 }
 
 void MainFrame::allRowsStartStop() {
     const Moment now = readMoment(services_.clock);
-    const int rowCommand = anyRowRunning() ? command::kStop : command::kStart;
+    const RowCommand rowCommand = anyRowRunning() ? RowCommand::Stop : RowCommand::Start;
     for (TimerRow* row : services_.rows)
         row->applyCommand(now, rowCommand);
     showRunningState();
@@ -301,7 +301,7 @@ void MainFrame::allRowsStartStop() {
 
 void MainFrame::allRowsPauseRestart() {
     const Moment now = readMoment(services_.clock);
-    const int rowCommand = anyRowPausable() ? command::kPause : command::kRestart;
+    const RowCommand rowCommand = anyRowPausable() ? RowCommand::Pause : RowCommand::Restart;
     for (TimerRow* row : services_.rows)
         row->applyCommand(now, rowCommand);
     relabel(CommandId::AllPauseRestart);

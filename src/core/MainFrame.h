@@ -171,9 +171,9 @@ class MainFrame : public QMainWindow, public RowView {
     void allRowsStartStop();
     // 303: all rows Pause while any can pause, else Restart.
     void allRowsPauseRestart();
-    // A row command (the toggles and the row's button) on the row itself;
-    // its command in the table says what follows.
-    void applyRowCommand(CommandId id, int row);
+    // A row command on the row itself; its command in the table says what
+    // follows.
+    void applyRowCommand(RowCommand command, int row);
 
   private:
     void onSelectionChanged(int row);

@@ -48,7 +48,6 @@ class TimerPanel : public QWidget {
     void setDisplayColours(int row, bool overtime);
     // Re-reads the colours of all displays from the options.
     void refreshDisplayColours();
-    bool displayOvertime(int row) const { return shownOvertime_[static_cast<std::size_t>(row)]; }
 
     // Which display lies under a point of the panel; -1 for none.
     int displayAt(const QPoint& pos) const;

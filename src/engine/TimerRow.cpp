@@ -112,36 +112,36 @@ TimerRow::TimerRow(int index, const SettingsStore& store, RowView& view, AlarmHa
     alarms_.push_back(AlarmEntry{kEndMarkerAscending, '\0', 0, {}});
 }
 
-void TimerRow::applyCommand(Moment now, int commandId) {
-    int effective = commandId;
-    const int state = static_cast<int>(state_);
-    switch (commandId) {
-        case command::kStartStopToggle:
-            effective = state > 0 ? command::kStop : command::kStart;
+void TimerRow::applyCommand(Moment now, RowCommand command) {
+    RowCommand effective = command;
+    switch (command) {
+        case RowCommand::StartStopToggle:
+            effective = isRunning() ? RowCommand::Stop : RowCommand::Start;
             break;
-        case command::kPauseToggle:
-            effective = state == 2 ? command::kPause : command::kRestart;
+        case RowCommand::PauseToggle:
+            effective =
+                state_ == RowState::RunningPausable ? RowCommand::Pause : RowCommand::Restart;
             break;
-        case command::kRowButton:
-            effective = state == 1   ? command::kStop
-                        : state == 2 ? command::kPause
-                        : state == 3 ? command::kRestart
-                                     : command::kStart;
+        case RowCommand::Button:
+            effective = state_ == RowState::Running           ? RowCommand::Stop
+                        : state_ == RowState::RunningPausable ? RowCommand::Pause
+                        : state_ == RowState::Paused          ? RowCommand::Restart
+                                                              : RowCommand::Start;
             break;
         default:
             break;
     }
     switch (effective) {
-        case command::kStart:
+        case RowCommand::Start:
             start(now);
             break;
-        case command::kStop:
+        case RowCommand::Stop:
             stop(now);
             break;
-        case command::kPause:
+        case RowCommand::Pause:
             pause(now);
             break;
-        case command::kRestart:
+        case RowCommand::Restart:
             restart(now);
             break;
         default:

@@ -21,16 +21,9 @@ class AlarmHandler;
 class RowView;
 class SettingsStore;
 
-// Command ids a row handles; the toggles arrive in their row-0 form.
-namespace command {
-inline constexpr int kStart = 301;
-inline constexpr int kStop = 302;
-inline constexpr int kPause = 303;
-inline constexpr int kRestart = 304;
-inline constexpr int kStartStopToggle = 312;  // menu item 312+i
-inline constexpr int kPauseToggle = 324;      // menu item 324+i
-inline constexpr int kRowButton = 1021;       // panel button 1021+i
-}  // namespace command
+// What a row is told to do: the four moves, and the toggles that pick one
+// by the row's state (the Start/STOP and PAUSE items, the row's button).
+enum class RowCommand { Start, Stop, Pause, Restart, StartStopToggle, PauseToggle, Button };
 
 // End markers of the alarm table.
 inline constexpr std::int32_t kEndMarkerAscending = 2147483647;
@@ -44,10 +37,10 @@ class TimerRow {
     TimerRow(const TimerRow&) = delete;
     TimerRow& operator=(const TimerRow&) = delete;
 
-    // Start, Stop, Pause, Restart and the three toggles; other ids are ignored.
+    // Start, Stop, Pause, Restart and the three toggles.
     // The display shows the command's effect at once: a row that starts or
     // restarts ticks at `now`, one that pauses or stops shows its value then.
-    void applyCommand(Moment now, int commandId);
+    void applyCommand(Moment now, RowCommand command);
     // Writes the display of a running row and fires the alarms that are due.
     // After a gap the alarms it passed are reported to the alarm handler and
     // the newest of them fires late when the gap allows it. A wall clock set

@@ -509,14 +509,15 @@ void OptionsDialog::pressCorner() {
     auto* button = control<QPushButton>(id::kCornerButton);
     QLineEdit* x = control<QLineEdit>(id::kCompactXEdit);
     QLineEdit* y = control<QLineEdit>(id::kCompactYEdit);
-    if (button->text() == tx(id::kBottomRight)) {
-        button->setText(tx(id::kTopLeft));
+    const bool bottomRight = cornerIsBottomRight_;
+    cornerIsBottomRight_ = !bottomRight;
+    button->setText(tx(bottomRight ? id::kTopLeft : id::kBottomRight));
+    if (bottomRight) {
         // Room for a compact window three displays high.
         const QSize display = host_.rowDisplaySize();
         x->setText(QString::number(area.x() + area.width() - display.width()));
         y->setText(QString::number(area.y() + area.height() - 3 * display.height()));
     } else {
-        button->setText(tx(id::kBottomRight));
         x->setText(QString::number(area.x()));
         y->setText(QString::number(area.y()));
     }

@@ -146,6 +146,8 @@ class OptionsDialog : public TemplateDialog {
     ColorTable colors_{};
     OptionBindings bindings_;
     std::map<int, QWidget*> controls_;
+    // What the corner button sets next: the bottom right, then the top left.
+    bool cornerIsBottomRight_ = true;
 };
 
 // Runs the dialog modally over the main window; the result is always 0.

@@ -127,7 +127,7 @@ struct Rig {
     void select(int row, const QString& name) { frame().panel()->combo(row)->setCurrentText(name); }
     void start(int row, const QString& name) {
         select(row, name);
-        frame().dispatchCommand(command::kRowButton + row);
+        frame().dispatchCommand(CommandId::RowButton, row);
     }
     void run(int seconds) {
         for (int i = 0; i < seconds * 5; ++i) {
@@ -202,7 +202,7 @@ class NotificationTest : public QObject {
         QTRY_VERIFY(!rig.program->row(0).isRunning());
         QVERIFY(rig.program->row(1).isRunning());
         QTRY_COMPARE(service.closed, QList<uint>{1u});
-        QCOMPARE(rig.frame().mainMenu().action(command::kStartStopToggle)->text(),
+        QCOMPARE(rig.frame().mainMenu().action(CommandId::StartStopToggle)->text(),
                  QStringLiteral("Start(&S)"));
 
         // The default action brings the main window up.

@@ -347,7 +347,7 @@ class EditorPlaybackTest : public QObject {
         RecordingAlarms alarms;
         TimerRow row(0, *f.store, view, alarms);
         const Instant start = 1'700'000'000;
-        row.applyCommand(start, command::kStart);
+        row.applyCommand(start, RowCommand::Start);
         QCOMPARE(row.state(), RowState::RunningPausable);
         row.tick(start);
         QCOMPARE(view.display, std::string(" 00：05：00 "));

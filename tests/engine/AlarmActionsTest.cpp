@@ -216,13 +216,13 @@ TEST(AlarmActions, RowsReachTheOutputsThroughTheHandler) {
                  {"2", "0", "300", "0", "2", {alarmValue(300, 'V', "残り{%N}です")}});
     view.name = "Tea";
     TimerRow row(1, f.store, view, actions);
-    row.applyCommand(1781085600, command::kRowButton);
+    row.applyCommand(1781085600, RowCommand::Button);
     row.tick(1781085600);
     ASSERT_EQ(out.spoken.size(), 1u);
     EXPECT_EQ(out.spoken[0], "残り 5 分です");
     // The switch is read at each alarm.
     f.options.soundOn = false;
-    row.applyCommand(1781085600, command::kStart);
+    row.applyCommand(1781085600, RowCommand::Start);
     row.tick(1781085600);
     EXPECT_EQ(out.spoken.size(), 1u);
 }
@@ -235,11 +235,11 @@ TEST(AlarmActions, SpeechIsPreparedOnlyWithTheSoundOn) {
     storeSetting(f.store, "Tea", {"2", "0", "300", "0", "2", {alarmValue(0, 'V', "残り")}});
     view.name = "Tea";
     TimerRow row(0, f.store, view, actions);
-    row.applyCommand(1781085600, command::kStart);
+    row.applyCommand(1781085600, RowCommand::Start);
     EXPECT_EQ(out.speechPrepared, 1);
     EXPECT_TRUE(out.calls.empty());
     f.options.soundOn = false;
-    row.applyCommand(1781085600, command::kStart);
+    row.applyCommand(1781085600, RowCommand::Start);
     EXPECT_EQ(out.speechPrepared, 1);
 }
 

@@ -80,12 +80,12 @@ class Rig {
         clock.setMillis(wallMs);
     }
 
-    void command(int row, int id) { rows[row]->applyCommand(readMoment(clock), id); }
+    void command(int row, RowCommand id) { rows[row]->applyCommand(readMoment(clock), id); }
     void start(int row, const StoredSetting& setting) {
         const std::string name = "Row" + std::to_string(row);
         storeSetting(store, name, setting);
         views[row].name = name;
-        command(row, command::kStart);
+        command(row, RowCommand::Start);
     }
     // Sleeps until each wakeup as the tick timer does, for `ms` in all.
     void run(std::int64_t ms) {
@@ -148,12 +148,12 @@ TEST(CountFromStart, PauseKeepsTheFractionOfTheSecond) {
     Rig rig(startMs);
     rig.start(0, countdown(10, {0}));
     rig.run(2500);
-    rig.command(0, command::kPause);
+    rig.command(0, RowCommand::Pause);
     EXPECT_EQ(rig.views[0].display, " 00：00：08 ");
     EXPECT_EQ(rig.row0.countedMillis(readMoment(rig.clock)), 7500);
     rig.run(7300);
     EXPECT_EQ(rig.wakeups, 2);  // none while paused
-    rig.command(0, command::kRestart);
+    rig.command(0, RowCommand::Restart);
     rig.run(20000);
     ASSERT_EQ(rig.alarms[0].fired.size(), 1u);
     EXPECT_EQ(rig.alarms[0].fired[0].wallMs, startMs + 10000 + 7300);
@@ -258,9 +258,9 @@ TEST(CountFromStart, StatusValuesInMilliseconds) {
     EXPECT_EQ(rig.row1.countedMillis(now), 1500);
     EXPECT_EQ(rig.row1.zeroAtWallMillis(now), std::nullopt);
     EXPECT_EQ(rig.row2.countedMillis(now), std::nullopt);
-    rig.command(0, command::kPause);
+    rig.command(0, RowCommand::Pause);
     EXPECT_EQ(rig.row0.zeroAtWallMillis(now), std::nullopt);
-    rig.command(1, command::kStop);
+    rig.command(1, RowCommand::Stop);
     EXPECT_EQ(rig.row1.countedMillis(now), std::nullopt);
 }
 

@@ -152,7 +152,7 @@ class RowFixture {
         storeSetting(store, "T", setting);
         view.name = "T";
         alarms.now = now;
-        row.applyCommand(now, command::kStart);
+        row.applyCommand(now, RowCommand::Start);
     }
     void tick(Instant now) {
         alarms.now = now;

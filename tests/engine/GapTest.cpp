@@ -44,7 +44,7 @@ class GapRig {
         clock.setMillis(at * 1000 + 100);
         storeSetting(store, "T", setting);
         view.name = "T";
-        row.applyCommand(readMoment(clock), command::kStart);
+        row.applyCommand(readMoment(clock), RowCommand::Start);
         tick();
     }
     void tick() {
@@ -424,7 +424,7 @@ TEST(Gaps, FirstTickAfterStartIsNoGap) {
     s.alarms = {alarmValue(60, 'V', "v"), alarmValue(hms(1, 5, 0), 'V', "v")};
     storeSetting(rig.store, "T", s);
     rig.view.name = "T";
-    rig.row.applyCommand(readMoment(rig.clock), command::kStart);
+    rig.row.applyCommand(readMoment(rig.clock), RowCommand::Start);
     rig.tick();
     rig.run(5);
     EXPECT_TRUE(rig.alarms.fired.empty());

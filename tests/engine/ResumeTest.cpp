@@ -32,7 +32,7 @@ class Rig {
         storeSetting(store, "T", setting);
         firstView.name = "T";
         view.name = "T";
-        first.applyCommand(readMoment(clock), command::kStart);
+        first.applyCommand(readMoment(clock), RowCommand::Start);
     }
     // The record as the row writes it after `ms`; `orderly` ends the program
     // in order then, so the record knows when it stopped.
@@ -132,7 +132,7 @@ TEST(Resume, PausedRowStaysPausedAtItsValue) {
     Rig rig;
     rig.start(countdown(60, {0}));
     rig.clock.advanceMillis(7500);
-    rig.first.applyCommand(readMoment(rig.clock), command::kPause);
+    rig.first.applyCommand(readMoment(rig.clock), RowCommand::Pause);
     const RunRecord record = rig.end(1000, false);
     EXPECT_TRUE(record.paused);
     const Moment now = rig.later(3'600'000);
@@ -141,7 +141,7 @@ TEST(Resume, PausedRowStaysPausedAtItsValue) {
     EXPECT_EQ(rig.view.display, " 00：00：53 ");
     EXPECT_EQ(rig.second.countedMillis(now), 52'500);
     // Restart keeps the fraction: 52.5 s to the end.
-    rig.second.applyCommand(now, command::kRestart);
+    rig.second.applyCommand(now, RowCommand::Restart);
     EXPECT_EQ(rig.second.msToNextSecond(now), 500);
 }
 
@@ -193,7 +193,7 @@ TEST(Resume, OfferedRowGoesOnAtItsStart) {
     EXPECT_TRUE(rig.second.resumable());
     EXPECT_EQ(rig.view.display, " 00：00：22 ");
     now = rig.later(2000);
-    rig.second.applyCommand(now, command::kStart);
+    rig.second.applyCommand(now, RowCommand::Start);
     EXPECT_EQ(rig.second.state(), RowState::RunningPausable);
     EXPECT_EQ(rig.second.countedMillis(now), 20'000);
     EXPECT_FALSE(rig.second.resumable());
@@ -204,7 +204,7 @@ TEST(Resume, OfferedRowGoesOnAtItsStart) {
     ASSERT_TRUE(other.second.offerResume(other.later(3000), otherRecord, kLate));
     other.second.showSelection(readMoment(other.clock));
     EXPECT_FALSE(other.second.resumable());
-    other.second.applyCommand(readMoment(other.clock), command::kStart);
+    other.second.applyCommand(readMoment(other.clock), RowCommand::Start);
     EXPECT_EQ(other.second.countedMillis(readMoment(other.clock)), 30'000);
 }
 

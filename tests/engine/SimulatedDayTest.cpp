@@ -28,7 +28,7 @@ class Rig {
         storeSetting(store, name, setting);
         views[i].name = name;
         alarms[i].now = clock.now();
-        rows[i]->applyCommand(readMoment(clock), command::kStart);
+        rows[i]->applyCommand(readMoment(clock), RowCommand::Start);
     }
     void tick() {
         for (auto& a : alarms)
@@ -133,8 +133,8 @@ TEST(SimulatedDay, PausedRowsFireNothingAndAlarmsKeepTheirCountedPositions) {
     rig.start(2, {"2", "0", "600", "0", "0", {alarmValue(480, 'V', "c"), alarmValue(0, 'V', "d")}});
     rig.tick();
     rig.runUntil((t0 + 100) * 1000);
-    rig.row1.applyCommand(readMoment(rig.clock), command::kRowButton);
-    rig.row2.applyCommand(readMoment(rig.clock), command::kPauseToggle);
+    rig.row1.applyCommand(readMoment(rig.clock), RowCommand::Button);
+    rig.row2.applyCommand(readMoment(rig.clock), RowCommand::PauseToggle);
     const std::string frozen1 = rig.views[1].display;
     const std::string frozen2 = rig.views[2].display;
     rig.runUntil((t0 + 3700) * 1000);
@@ -142,8 +142,8 @@ TEST(SimulatedDay, PausedRowsFireNothingAndAlarmsKeepTheirCountedPositions) {
     EXPECT_TRUE(rig.alarms[2].fired.empty());
     EXPECT_EQ(rig.views[1].display, frozen1);
     EXPECT_EQ(rig.views[2].display, frozen2);
-    rig.row1.applyCommand(readMoment(rig.clock), command::kRowButton);
-    rig.row2.applyCommand(readMoment(rig.clock), command::kPauseToggle);
+    rig.row1.applyCommand(readMoment(rig.clock), RowCommand::Button);
+    rig.row2.applyCommand(readMoment(rig.clock), RowCommand::PauseToggle);
     rig.runUntil((t0 + 4400) * 1000);
     EXPECT_EQ(rig.firedAt(1), (std::vector<Instant>{t0 + 3720, t0 + 4200}));
     EXPECT_EQ(rig.firedAt(2), (std::vector<Instant>{t0 + 3720, t0 + 4200}));

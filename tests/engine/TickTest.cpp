@@ -105,11 +105,11 @@ TEST(Tick, IdleStoppedAndPausedRowsDoNothing) {
     EXPECT_EQ(f.view.displayWrites, 0);
     f.start({"1", "0", "0", "0", "0", {alarmValue(5, 'V', "x")}}, kT0);
     // The commands themselves show their effect; the ticks after them nothing.
-    f.row.applyCommand(kT0, command::kPause);
+    f.row.applyCommand(kT0, RowCommand::Pause);
     int writes = f.view.displayWrites;
     f.tick(kT0 + 5);
     EXPECT_EQ(f.view.displayWrites, writes);
-    f.row.applyCommand(kT0, command::kStop);
+    f.row.applyCommand(kT0, RowCommand::Stop);
     writes = f.view.displayWrites;
     f.tick(kT0 + 5);
     EXPECT_EQ(f.view.displayWrites, writes);

@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TimerRowStart, NameWithoutSectionStartsTheCurrentLocalTime) {
     RowFixture f;
     f.view.name = "---";
-    f.row.applyCommand(at(13, 5, 9), command::kStart);
+    f.row.applyCommand(at(13, 5, 9), RowCommand::Start);
     EXPECT_EQ(f.row.displayKind(), Clock);
     EXPECT_EQ(f.row.baseTime(), 86400);
     ASSERT_EQ(f.row.alarmTable().size(), 1u);
@@ -185,7 +185,7 @@ TEST(TimerRowStart, ReadsTheComboTextUpTo63Characters) {
     const std::string name63(63, 'n');
     storeSetting(f.store, name63, {"2", "0", "300"});
     f.view.name = name63 + "tail";
-    f.row.applyCommand(at(10, 0, 0), command::kStart);
+    f.row.applyCommand(at(10, 0, 0), RowCommand::Start);
     EXPECT_EQ(f.row.displayKind(), Remaining);
 }
 
@@ -199,18 +199,18 @@ TEST(TimerRowStart, ReportsTheStateItTookAndTheOneBefore) {
     TimerRow row(2, store, view, alarms);
 
     view.name = "P";
-    row.applyCommand(at(10, 0, 0), command::kStart);
+    row.applyCommand(at(10, 0, 0), RowCommand::Start);
     EXPECT_EQ(view.calls, (std::vector<std::string>{"state 2 2 from -1"}));
     view.calls.clear();
     view.name = "C";
-    row.applyCommand(at(10, 0, 0), command::kStart);
+    row.applyCommand(at(10, 0, 0), RowCommand::Start);
     EXPECT_EQ(view.calls, (std::vector<std::string>{"state 2 1 from 2"}));
 }
 
 TEST(TimerRowStop, IdleRowGetsEveryStopEffect) {
     RowFixture f;
     ASSERT_EQ(f.row.state(), RowState::Idle);
-    f.row.applyCommand(at(10, 0, 0), command::kStop);
+    f.row.applyCommand(at(10, 0, 0), RowCommand::Stop);
     EXPECT_EQ(f.row.state(), RowState::Stopped);
     EXPECT_EQ(f.view.calls, (std::vector<std::string>{"stop sound", "state 0 0 from -1"}));
 }
@@ -220,7 +220,7 @@ TEST(TimerRowStop, KeepsDisplayAndOvertimeUntilTheNextStart) {
     f.start({"2", "0", "10"}, at(10, 0, 0));
     f.tick(at(10, 0, 15));
     ASSERT_TRUE(f.row.overtime());
-    f.row.applyCommand(at(10, 0, 15), command::kStop);
+    f.row.applyCommand(at(10, 0, 15), RowCommand::Stop);
     f.tick(at(10, 0, 20));
     EXPECT_TRUE(f.row.overtime());
     EXPECT_EQ(f.view.display, "-00：00：05 ");
@@ -234,13 +234,13 @@ TEST(TimerRowPause, PauseAndRestartMoveTheTargetByThePause) {
     f.start({"2", "0", "300"}, t0);
     f.tick(t0 + 10);
     f.view.calls.clear();
-    f.row.applyCommand(t0 + 10, command::kPause);
+    f.row.applyCommand(t0 + 10, RowCommand::Pause);
     EXPECT_EQ(f.row.state(), RowState::Paused);
     EXPECT_EQ(f.row.pausedAt(), t0 + 10);
     const int writes = f.view.displayWrites;
     f.tick(t0 + 40);
     EXPECT_EQ(f.view.displayWrites, writes);  // frozen
-    f.row.applyCommand(t0 + 70, command::kRestart);
+    f.row.applyCommand(t0 + 70, RowCommand::Restart);
     EXPECT_EQ(f.row.state(), RowState::RunningPausable);
     EXPECT_EQ(f.row.baseTime(), t0 + 360);
     EXPECT_EQ(f.view.calls, (std::vector<std::string>{"state 0 3 from 2", "state 0 2 from 3"}));
@@ -255,7 +255,7 @@ enum class From { Idle, Stopped, Running, Pausable, Paused };
 struct ToggleCase {
     const char* name;
     From from;
-    int commandId;
+    RowCommand commandId;
     RowState to;
 };
 
@@ -271,18 +271,18 @@ TEST_P(Toggles, Translate) {
         case From::Idle:
             break;
         case From::Stopped:
-            f.row.applyCommand(t, command::kStop);
+            f.row.applyCommand(t, RowCommand::Stop);
             break;
         case From::Running:
             f.view.name = "C";
-            f.row.applyCommand(t, command::kStart);
+            f.row.applyCommand(t, RowCommand::Start);
             break;
         case From::Pausable:
         case From::Paused:
             f.view.name = "P";
-            f.row.applyCommand(t, command::kStart);
+            f.row.applyCommand(t, RowCommand::Start);
             if (c.from == From::Paused)
-                f.row.applyCommand(t, command::kPause);
+                f.row.applyCommand(t, RowCommand::Pause);
             break;
     }
     const RowState before = f.row.state();
@@ -298,33 +298,38 @@ TEST_P(Toggles, Translate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Toggles,
-    ::testing::Values(ToggleCase{"Idle312", From::Idle, 312, RowState::RunningPausable},
-                      ToggleCase{"Idle324", From::Idle, 324, RowState::Idle},
-                      ToggleCase{"Idle1021", From::Idle, 1021, RowState::RunningPausable},
-                      ToggleCase{"Stopped312", From::Stopped, 312, RowState::RunningPausable},
-                      ToggleCase{"Stopped324", From::Stopped, 324, RowState::Stopped},
-                      ToggleCase{"Stopped1021", From::Stopped, 1021, RowState::RunningPausable},
-                      ToggleCase{"Running312", From::Running, 312, RowState::Stopped},
-                      ToggleCase{"Running324", From::Running, 324, RowState::Running},
-                      ToggleCase{"Running1021", From::Running, 1021, RowState::Stopped},
-                      ToggleCase{"RunningPause", From::Running, 303, RowState::Running},
-                      ToggleCase{"Pausable312", From::Pausable, 312, RowState::Stopped},
-                      ToggleCase{"Pausable324", From::Pausable, 324, RowState::Paused},
-                      ToggleCase{"Pausable1021", From::Pausable, 1021, RowState::Paused},
-                      ToggleCase{"PausableRestart", From::Pausable, 304, RowState::RunningPausable},
-                      ToggleCase{"Paused312", From::Paused, 312, RowState::Stopped},
-                      ToggleCase{"Paused324", From::Paused, 324, RowState::RunningPausable},
-                      ToggleCase{"Paused1021", From::Paused, 1021, RowState::RunningPausable},
-                      ToggleCase{"PausedPause", From::Paused, 303, RowState::Paused},
-                      ToggleCase{"OtherIdIgnored", From::Pausable, 313, RowState::RunningPausable},
-                      ToggleCase{"SettingsIdIgnored", From::Running, 305, RowState::Running}),
+    ::testing::Values(
+        ToggleCase{"Idle312", From::Idle, RowCommand::StartStopToggle, RowState::RunningPausable},
+        ToggleCase{"Idle324", From::Idle, RowCommand::PauseToggle, RowState::Idle},
+        ToggleCase{"Idle1021", From::Idle, RowCommand::Button, RowState::RunningPausable},
+        ToggleCase{"Stopped312", From::Stopped, RowCommand::StartStopToggle,
+                   RowState::RunningPausable},
+        ToggleCase{"Stopped324", From::Stopped, RowCommand::PauseToggle, RowState::Stopped},
+        ToggleCase{"Stopped1021", From::Stopped, RowCommand::Button, RowState::RunningPausable},
+        ToggleCase{"Running312", From::Running, RowCommand::StartStopToggle, RowState::Stopped},
+        ToggleCase{"Running324", From::Running, RowCommand::PauseToggle, RowState::Running},
+        ToggleCase{"Running1021", From::Running, RowCommand::Button, RowState::Stopped},
+        ToggleCase{"RunningPause", From::Running, RowCommand::Pause, RowState::Running},
+        ToggleCase{"Pausable312", From::Pausable, RowCommand::StartStopToggle, RowState::Stopped},
+        ToggleCase{"Pausable324", From::Pausable, RowCommand::PauseToggle, RowState::Paused},
+        ToggleCase{"Pausable1021", From::Pausable, RowCommand::Button, RowState::Paused},
+        ToggleCase{"PausableRestart", From::Pausable, RowCommand::Restart,
+                   RowState::RunningPausable},
+        ToggleCase{"Paused312", From::Paused, RowCommand::StartStopToggle, RowState::Stopped},
+        ToggleCase{"Paused324", From::Paused, RowCommand::PauseToggle, RowState::RunningPausable},
+        ToggleCase{"Paused1021", From::Paused, RowCommand::Button, RowState::RunningPausable},
+        ToggleCase{"PausedPause", From::Paused, RowCommand::Pause, RowState::Paused},
+        ToggleCase{"OtherIdIgnored", From::Pausable, static_cast<RowCommand>(313),
+                   RowState::RunningPausable},
+        ToggleCase{"SettingsIdIgnored", From::Running, static_cast<RowCommand>(305),
+                   RowState::Running}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(TimerRowButton, PausableRowNeverStopsFromItsButton) {
     RowFixture f;
     f.start({"2", "0", "300"}, at(10, 0, 0));
     for (int press = 0; press < 6; ++press) {
-        f.row.applyCommand(at(10, 0, press), command::kRowButton);
+        f.row.applyCommand(at(10, 0, press), RowCommand::Button);
         EXPECT_EQ(f.row.state(), press % 2 == 0 ? RowState::Paused : RowState::RunningPausable);
     }
 }
@@ -440,11 +445,11 @@ TEST(TimerRowAlarms, SpeechIsPreparedByEachStartAndForRunningRowsOnly) {
     voice.start({"1", "0", "0", "0", "0", soundsThenVoice(0)}, at(10, 0, 0));
     silent.start({"1", "0", "0", "0", "0", {alarmValue(1, 'S', "ビープ音/.Default")}},
                  at(10, 0, 0));
-    voice.row.applyCommand(at(10, 0, 1), command::kPause);
-    voice.row.applyCommand(at(10, 0, 2), command::kRestart);
+    voice.row.applyCommand(at(10, 0, 1), RowCommand::Pause);
+    voice.row.applyCommand(at(10, 0, 2), RowCommand::Restart);
     voice.tick(at(10, 0, 3));
     EXPECT_EQ(voice.alarms.speechPrepared, 1);
-    voice.row.applyCommand(at(10, 0, 4), command::kStart);
+    voice.row.applyCommand(at(10, 0, 4), RowCommand::Start);
     EXPECT_EQ(voice.alarms.speechPrepared, 2);
 
     // After a reload of the engine: the running voice row asks again, a
@@ -452,7 +457,7 @@ TEST(TimerRowAlarms, SpeechIsPreparedByEachStartAndForRunningRowsOnly) {
     TimerRow* rows[] = {&voice.row, &silent.row};
     prepareSpeech(rows);
     EXPECT_EQ(voice.alarms.speechPrepared, 3);
-    voice.row.applyCommand(at(10, 0, 5), command::kStop);
+    voice.row.applyCommand(at(10, 0, 5), RowCommand::Stop);
     prepareSpeech(rows);
     EXPECT_EQ(voice.alarms.speechPrepared, 3);
     EXPECT_EQ(silent.alarms.speechPrepared, 0);
