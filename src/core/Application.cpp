@@ -145,7 +145,7 @@ bool Application::initialise() {
     // The stacking is a window flag that is cheapest set before the window is
     // first shown, so the switches come before showing it.
     for (const CommandRow& command : commandTable())
-        if (command.option != nullptr)
+        if (command.stored != nullptr)
             applySwitch(frame, command.id, SwitchChange::Show);
     if (config_.notifications) {
         // The service is reached once the window is up, or by the first notice.

@@ -12,6 +12,7 @@
 #include "core/DesktopAlarmOutputs.h"
 #include "core/FailureNotices.h"
 #include "core/MainFrame.h"
+#include "core/Menus.h"
 #include "core/TimerController.h"
 #include "core/TimerPanel.h"
 #include "core/TrayIcon.h"
@@ -22,6 +23,7 @@
 #include "editor/TimerSettingsDialog.h"
 #include "engine/TimerRow.h"
 #include "options/OptionsDialog.h"
+#include "settings/OptionSchema.h"
 
 namespace tallyclock {
 
@@ -121,18 +123,18 @@ const CommandRow kCommands[] = {
     {.id = Id::Topmost, .mainText = QT_TRANSLATE_NOOP("Menu", "最前面(&F)"),
      .trayText = QT_TRANSLATE_NOOP("Menu", "最前面"),
      .run = [](MainFrame& f, int) { toggleSwitch(f, Id::Topmost); },
-     .option = &AppOptions::topmost, .switched = stackOnTop},
+     .stored = &options::kTopmost, .option = &AppOptions::topmost, .switched = stackOnTop},
     {.id = Id::SoundSwitch, .mainText = QT_TRANSLATE_NOOP("Menu", "音声(&V)"),
      .trayText = QT_TRANSLATE_NOOP("Menu", "音声"),
      .run = [](MainFrame& f, int) {
          toggleSwitch(f, Id::SoundSwitch);
          prepareSpeech(f.services().rows);
      },
-     .option = &AppOptions::soundOn},
+     .stored = &options::kSoundOn, .option = &AppOptions::soundOn},
     {.id = Id::NotifySwitch, .mainText = QT_TRANSLATE_NOOP("Menu", "通知(&N)"),
      .trayText = QT_TRANSLATE_NOOP("Menu", "通知"),
      .run = [](MainFrame& f, int) { toggleSwitch(f, Id::NotifySwitch); },
-     .option = &AppOptions::notify},
+     .stored = &options::kNotify, .option = &AppOptions::notify},
     {.id = Id::CompactWindow, .mainText = QT_TRANSLATE_NOOP("Menu", "ｻｲｽﾞ変更(&Z)"),
      .trayText = QT_TRANSLATE_NOOP("Menu", "ｻｲｽﾞ変更"),
      .run = [](MainFrame& f, int) { f.toggleCompactWindow(); }, .name = "compact"},
@@ -195,7 +197,91 @@ const CommandRow kCommands[] = {
 };
 // clang-format on
 
+// Where the commands stand in the two menus.
+using T = MenuItemType;
+constexpr MenuState kChecked = MenuState::Checked;
+constexpr MenuState kGrayed = MenuState::Grayed;
+
+// "MAINMENU"; the items appended at start-up come after the last separator.
+// Rows 2 and 3 show the all-rows shortcuts beside their own items.
+constexpr MenuTableEntry kMainMenu[] = {
+    {T::Popup, Id::None, 0, QT_TRANSLATE_NOOP("Menu", "設定等(&O)")},
+    {T::Command, Id::AllStartStop},
+    {T::Command, Id::AllPauseRestart},
+    {T::Separator},
+    {T::Command, Id::SettingsEditor},
+    {T::Command, Id::Topmost, 0, nullptr, kChecked},
+    {T::Command, Id::SoundSwitch, 0, nullptr, kChecked},
+    {T::Command, Id::NotifySwitch, 0, nullptr, kChecked},
+    {T::Command, Id::CompactWindow},
+    {T::Popup, Id::None, 0, QT_TRANSLATE_NOOP("Menu", "設定(&O)")},
+    {T::Command, Id::Options},
+    {T::Command, Id::Speech},
+    {T::Popup},
+    {T::Separator},
+    {T::Command, Id::Help},
+    {T::Command, Id::About},
+    {T::Separator},
+    {T::Popup},
+    {T::Popup, Id::None, 0, "(&1)"},
+    {T::Command, Id::StartStopToggle, 0},
+    {T::Command, Id::PauseToggle, 0, nullptr, kGrayed},
+    {T::Separator},
+    {T::Command, Id::SettingCheck, 0, nullptr, kGrayed},
+    {T::Popup},
+    {T::Popup, Id::None, 0, "(&2)"},
+    {T::Command, Id::StartStopToggle, 1, QT_TRANSLATE_NOOP("Menu", "Start(&S)\tCtrl+S")},
+    {T::Command, Id::PauseToggle, 1, QT_TRANSLATE_NOOP("Menu", "PAUSE(&P)\tCtrl+P"), kGrayed},
+    {T::Separator},
+    {T::Command, Id::SettingCheck, 1, nullptr, kGrayed},
+    {T::Popup},
+    {T::Popup, Id::None, 0, "(&3)"},
+    {T::Command, Id::StartStopToggle, 2, QT_TRANSLATE_NOOP("Menu", "Start(&S)\tCtrl+S")},
+    {T::Command, Id::PauseToggle, 2, QT_TRANSLATE_NOOP("Menu", "PAUSE(&P)\tCtrl+P"), kGrayed},
+    {T::Separator},
+    {T::Command, Id::SettingCheck, 2, nullptr, kGrayed},
+    {T::Popup},
+    {T::Command, Id::StopSound},
+    {T::Popup},  // end of the bar
+};
+
+// "SUBMENU": the tray's popup "TRAY".
+constexpr MenuTableEntry kTrayMenu[] = {
+    {T::Popup, Id::None, 0, QT_TRANSLATE_NOOP("Menu", "TRAY")},
+    {T::Command, Id::AllStartStop},
+    {T::Command, Id::AllPauseRestart},
+    {T::Command, Id::StopSound},
+    {T::Separator},
+    {T::Command, Id::SettingsEditor},
+    {T::Command, Id::Topmost, 0, nullptr, kChecked},
+    {T::Command, Id::SoundSwitch, 0, nullptr, kChecked},
+    {T::Command, Id::NotifySwitch, 0, nullptr, kChecked},
+    {T::Command, Id::CompactWindow},
+    {T::Popup, Id::None, 0, QT_TRANSLATE_NOOP("Menu", "設定")},
+    {T::Command, Id::Options},
+    {T::Command, Id::Speech},
+    {T::Popup},
+    {T::Separator},
+    {T::Command, Id::Help},
+    {T::Command, Id::About},
+    {T::Separator},
+    // One of the two shows: the window's state decides as the menu opens.
+    {T::Command, Id::ShowMainWindow},
+    {T::Command, Id::ToTray},
+    {T::Command, Id::Exit},
+    {T::Popup},
+    {T::Popup},  // end of the menu
+};
+
 }  // namespace
+
+const MenuTableEntry* mainMenuTable() {
+    return kMainMenu;
+}
+
+const MenuTableEntry* trayMenuTable() {
+    return kTrayMenu;
+}
 
 std::span<const CommandRow> commandTable() {
     return kCommands;
@@ -244,7 +330,8 @@ void registerCommands(CommandRegistry& commands, MainFrame& frame) {
 
 void applySwitch(MainFrame& frame, CommandId id, SwitchChange change) {
     const CommandRow& command = commandRow(id);
-    bool& on = frame.services().options.*command.option;
+    bool& on = command.option != nullptr ? frame.services().options.*command.option
+                                         : frame.switchState(id);
     if (change == SwitchChange::Toggle)
         on = !on;
     frame.setChecked(id, on);

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "settings/AppOptions.h"
+#include "settings/StoredEntry.h"
 
 namespace tallyclock {
 
@@ -63,8 +64,11 @@ struct CommandRow {
     const char* alternateMainText = nullptr;
     const char* alternateTrayText = nullptr;
     bool (*alternate)(const MainFrame& frame) = nullptr;
-    // A switch: the option it turns on and off for the run (its check
-    // marks follow it); the option's stored key is its start value.
+    // A switch: its stored key, which gives its state at start-up, and the
+    // option that holds the state for the run where other parts read it
+    // there (without one the main window keeps it: MainFrame::switchState).
+    // Its check marks follow the state; turning it over is for the run.
+    const FlagEntry* stored = nullptr;
     bool AppOptions::*option = nullptr;
     // What follows a switch's change beside its check marks.
     void (*switched)(MainFrame& frame, bool on) = nullptr;

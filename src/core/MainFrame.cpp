@@ -320,6 +320,13 @@ void MainFrame::setChecked(CommandId id, bool on) {
         setMenuState(*menus, id, on ? MenuState::Checked : MenuState::None);
 }
 
+bool& MainFrame::switchState(CommandId id) {
+    const auto [state, added] = switchStates_.try_emplace(id, false);
+    if (added)
+        state->second = commandRow(id).stored->read(services_.store);
+    return state->second;
+}
+
 std::array<QAction*, 2> MainFrame::menuItems(CommandId id, int row) const {
     return {mainMenu_.action(id, row), trayMenu_.action(id, row)};
 }

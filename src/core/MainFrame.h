@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "core/CommandRegistry.h"
@@ -72,6 +73,9 @@ class MainFrame : public QMainWindow, public RowView {
     void enablePauseAll();
     // Check marks of a switch's items in both menus.
     void setChecked(CommandId id, bool on);
+    // The state of a switch the window keeps (one with no option), read from
+    // its stored key at first use.
+    bool& switchState(CommandId id);
     // The command's items in the main menu and the tray menu (null where a
     // menu has none).
     std::array<QAction*, 2> menuItems(CommandId id, int row = 0) const;
@@ -201,6 +205,7 @@ class MainFrame : public QMainWindow, public RowView {
     RowTicker ticker_;
     std::unique_ptr<CompactWindow> compact_;
     CommandRegistry commands_;
+    std::map<CommandId, bool> switchStates_;
     QString helpUrl_;
     QIcon idleIcon_;
     QIcon runningIcon_;

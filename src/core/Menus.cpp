@@ -11,80 +11,6 @@ namespace tallyclock {
 namespace {
 
 using T = MenuItemType;
-using Id = CommandId;
-constexpr MenuState kChecked = MenuState::Checked;
-constexpr MenuState kGrayed = MenuState::Grayed;
-
-// "MAINMENU"; the items appended at start-up come after the last separator.
-// Rows 2 and 3 show the all-rows shortcuts beside their own items.
-constexpr MenuTableEntry kMainMenu[] = {
-    {T::Popup, Id::None, 0, QT_TRANSLATE_NOOP("Menu", "設定等(&O)")},
-    {T::Command, Id::AllStartStop},
-    {T::Command, Id::AllPauseRestart},
-    {T::Separator},
-    {T::Command, Id::SettingsEditor},
-    {T::Command, Id::Topmost, 0, nullptr, kChecked},
-    {T::Command, Id::SoundSwitch, 0, nullptr, kChecked},
-    {T::Command, Id::NotifySwitch, 0, nullptr, kChecked},
-    {T::Command, Id::CompactWindow},
-    {T::Popup, Id::None, 0, QT_TRANSLATE_NOOP("Menu", "設定(&O)")},
-    {T::Command, Id::Options},
-    {T::Command, Id::Speech},
-    {T::Popup},
-    {T::Separator},
-    {T::Command, Id::Help},
-    {T::Command, Id::About},
-    {T::Separator},
-    {T::Popup},
-    {T::Popup, Id::None, 0, "(&1)"},
-    {T::Command, Id::StartStopToggle, 0},
-    {T::Command, Id::PauseToggle, 0, nullptr, kGrayed},
-    {T::Separator},
-    {T::Command, Id::SettingCheck, 0, nullptr, kGrayed},
-    {T::Popup},
-    {T::Popup, Id::None, 0, "(&2)"},
-    {T::Command, Id::StartStopToggle, 1, QT_TRANSLATE_NOOP("Menu", "Start(&S)\tCtrl+S")},
-    {T::Command, Id::PauseToggle, 1, QT_TRANSLATE_NOOP("Menu", "PAUSE(&P)\tCtrl+P"), kGrayed},
-    {T::Separator},
-    {T::Command, Id::SettingCheck, 1, nullptr, kGrayed},
-    {T::Popup},
-    {T::Popup, Id::None, 0, "(&3)"},
-    {T::Command, Id::StartStopToggle, 2, QT_TRANSLATE_NOOP("Menu", "Start(&S)\tCtrl+S")},
-    {T::Command, Id::PauseToggle, 2, QT_TRANSLATE_NOOP("Menu", "PAUSE(&P)\tCtrl+P"), kGrayed},
-    {T::Separator},
-    {T::Command, Id::SettingCheck, 2, nullptr, kGrayed},
-    {T::Popup},
-    {T::Command, Id::StopSound},
-    {T::Popup},  // end of the bar
-};
-
-// "SUBMENU": the tray's popup "TRAY".
-constexpr MenuTableEntry kTrayMenu[] = {
-    {T::Popup, Id::None, 0, QT_TRANSLATE_NOOP("Menu", "TRAY")},
-    {T::Command, Id::AllStartStop},
-    {T::Command, Id::AllPauseRestart},
-    {T::Command, Id::StopSound},
-    {T::Separator},
-    {T::Command, Id::SettingsEditor},
-    {T::Command, Id::Topmost, 0, nullptr, kChecked},
-    {T::Command, Id::SoundSwitch, 0, nullptr, kChecked},
-    {T::Command, Id::NotifySwitch, 0, nullptr, kChecked},
-    {T::Command, Id::CompactWindow},
-    {T::Popup, Id::None, 0, QT_TRANSLATE_NOOP("Menu", "設定")},
-    {T::Command, Id::Options},
-    {T::Command, Id::Speech},
-    {T::Popup},
-    {T::Separator},
-    {T::Command, Id::Help},
-    {T::Command, Id::About},
-    {T::Separator},
-    // One of the two shows: the window's state decides as the menu opens.
-    {T::Command, Id::ShowMainWindow},
-    {T::Command, Id::ToTray},
-    {T::Command, Id::Exit},
-    {T::Popup},
-    {T::Popup},  // end of the menu
-};
 
 QString menuText(const char* text) {
     return QCoreApplication::translate("Menu", text);
@@ -104,14 +30,6 @@ bool isEnd(const MenuTableEntry& entry) {
 }
 
 }  // namespace
-
-const MenuTableEntry* mainMenuTable() {
-    return kMainMenu;
-}
-
-const MenuTableEntry* trayMenuTable() {
-    return kTrayMenu;
-}
 
 QAction* MenuSet::addCommand(QWidget* menu, const MenuTableEntry& entry) {
     const QString text = entry.text != nullptr

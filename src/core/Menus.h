@@ -60,7 +60,7 @@ class MenuSet {
     std::vector<QMenu*> popups_;
 };
 
-// The tables of the two menus.
+// The layouts of the two menus (with the command table, in Commands.cpp).
 const MenuTableEntry* mainMenuTable();
 const MenuTableEntry* trayMenuTable();
 
