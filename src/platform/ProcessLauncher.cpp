@@ -127,6 +127,82 @@ void closeFd(int& fd) {
     ::_exit(127);
 }
 
+// The highest descriptor a child may have to close, from the open-file limit.
+int descriptorLimit() {
+    int maxFd = 1024;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        maxFd = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 1 << 20));
+    }
+    return maxFd;
+}
+
+// The middle child only forks again and leaves: the program is then init's
+// child. With a status pipe it stays as the watcher that writes the
+// program's exit status. Async-signal-safe calls only.
+[[noreturn]] void runMiddleChild(const std::string& program, char* const* argv,
+                                 const int errorPipe[2], const int statusPipe[2], bool watch,
+                                 int maxFd) {
+    ::setsid();
+    const pid_t grandchild = ::fork();
+    if (grandchild != 0) {
+        ::_exit(grandchild < 0 ? 1 : 0);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig) {
+        // Ignored signals would stay ignored across exec, and our own handlers
+        // would answer in the watcher.
+        ::sigaction(sig, &dfl, nullptr);
+    }
+    ::close(errorPipe[0]);
+    if (!watch) {
+        becomeProgram(program, argv, errorPipe[1], maxFd);
+    }
+    ::close(statusPipe[0]);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(statusPipe[1]);
+        becomeProgram(program, argv, errorPipe[1], maxFd);
+    }
+    if (child < 0) {
+        const int error = errno;
+        [[maybe_unused]] const ssize_t written = ::write(errorPipe[1], &error, sizeof error);
+        ::_exit(1);
+    }
+    ::close(errorPipe[1]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    [[maybe_unused]] const ssize_t written = ::write(statusPipe[1], &code, sizeof code);
+    ::_exit(0);
+}
+
+// Whether the program started: the middle child left cleanly and the exec
+// sent no error through the pipe.
+bool startedAfter(pid_t middle, int errorRead) {
+    bool started = false;
+    if (middle > 0) {
+        int status = 0;
+        while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+        }
+        started = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    if (started) {
+        // Nothing arrives when the exec succeeded: the pipe closes with it.
+        int error = 0;
+        ssize_t got = 0;
+        while ((got = ::read(errorRead, &error, sizeof error)) < 0 && errno == EINTR) {
+        }
+        started = got == 0;
+    }
+    return started;
+}
+
 // Starts the program detached; with statusFd, a watcher writes its exit status there.
 bool spawn(const std::vector<std::string>& words, int* statusFd) {
     if (words.empty()) {
@@ -143,11 +219,7 @@ bool spawn(const std::vector<std::string>& words, int* statusFd) {
         argv.push_back(const_cast<char*>(w.c_str()));
     }
     argv.push_back(nullptr);
-    int maxFd = 1024;
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-        maxFd = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 1 << 20));
-    }
+    const int maxFd = descriptorLimit();
     int errorPipe[2] = {-1, -1};
     int statusPipe[2] = {-1, -1};
     if (::pipe2(errorPipe, O_CLOEXEC) != 0) {
@@ -161,62 +233,11 @@ bool spawn(const std::vector<std::string>& words, int* statusFd) {
 
     const pid_t middle = ::fork();
     if (middle == 0) {
-        // The middle child only forks again and leaves: the program is then init's child.
-        ::setsid();
-        const pid_t grandchild = ::fork();
-        if (grandchild != 0) {
-            ::_exit(grandchild < 0 ? 1 : 0);
-        }
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        struct sigaction dfl {};
-        dfl.sa_handler = SIG_DFL;
-        for (int sig = 1; sig < NSIG; ++sig) {
-            // Ignored signals would stay ignored across exec, and our own handlers
-            // would answer in the watcher.
-            ::sigaction(sig, &dfl, nullptr);
-        }
-        ::close(errorPipe[0]);
-        if (statusFd == nullptr) {
-            becomeProgram(program, argv.data(), errorPipe[1], maxFd);
-        }
-        ::close(statusPipe[0]);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(statusPipe[1]);
-            becomeProgram(program, argv.data(), errorPipe[1], maxFd);
-        }
-        if (child < 0) {
-            const int error = errno;
-            [[maybe_unused]] const ssize_t written = ::write(errorPipe[1], &error, sizeof error);
-            ::_exit(1);
-        }
-        ::close(errorPipe[1]);
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        [[maybe_unused]] const ssize_t written = ::write(statusPipe[1], &code, sizeof code);
-        ::_exit(0);
+        runMiddleChild(program, argv.data(), errorPipe, statusPipe, statusFd != nullptr, maxFd);
     }
     closeFd(errorPipe[1]);
     closeFd(statusPipe[1]);
-    bool started = false;
-    if (middle > 0) {
-        int status = 0;
-        while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
-        }
-        started = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    if (started) {
-        // Nothing arrives when the exec succeeded: the pipe closes with it.
-        int error = 0;
-        ssize_t got = 0;
-        while ((got = ::read(errorPipe[0], &error, sizeof error)) < 0 && errno == EINTR) {
-        }
-        started = got == 0;
-    }
+    const bool started = startedAfter(middle, errorPipe[0]);
     closeFd(errorPipe[0]);
     if (!started) {
         closeFd(statusPipe[0]);
