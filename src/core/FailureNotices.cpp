@@ -27,11 +27,26 @@ void FailureNotices::tell(const QString& summary, const QString& detail, const Q
                              DesktopNotifications::Actions::ShowOnly);
         return;
     }
+    showBox(summary + QLatin1Char('\n') + detail);
+}
+
+void FailureNotices::setNotifications(DesktopNotifications* notifications) {
+    notifications_ = notifications;
+    if (notifications_ == nullptr)
+        return;
+    // A desktop without a notification service: the box says it instead.
+    connect(notifications_, &DesktopNotifications::notShown, this,
+            [this](int key, const QString& summary, const QString& body) {
+                if (key == kNotificationKey)
+                    showBox(summary + QLatin1Char('\n') + body);
+            });
+}
+
+void FailureNotices::showBox(const QString& text) {
     if (!window_.isVisible() || window_.isMinimized())
         return;
     // After the current event: a failure found inside a tick or a dialog's
     // handler does not open a modal loop in the middle of it.
-    const QString text = summary + QLatin1Char('\n') + detail;
     QTimer::singleShot(0, this,
                        [this, text] { showMessage(&window_, MessageKind::Exclamation, text); });
 }

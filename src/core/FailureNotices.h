@@ -26,11 +26,14 @@ class FailureNotices final : public QObject {
 
     FailureNotices(QWidget& window, const AppOptions& options);
 
-    void setNotifications(DesktopNotifications* notifications) { notifications_ = notifications; }
+    void setNotifications(DesktopNotifications* notifications);
     // summary says what failed ("could not run the command"), detail names it.
     void tell(const QString& summary, const QString& detail, const QString& onceKey = {});
 
   private:
+    // Over the window while it is shown; otherwise standard error has it.
+    void showBox(const QString& text);
+
     QWidget& window_;
     const AppOptions& options_;
     DesktopNotifications* notifications_ = nullptr;  // outlives the window

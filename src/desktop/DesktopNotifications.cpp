@@ -50,8 +50,10 @@ DesktopNotifications::~DesktopNotifications() = default;
 
 void DesktopNotifications::show(int key, const QString& summary, const QString& body,
                                 Actions actions) {
-    if (!bus_.isConnected())
+    if (!bus_.isConnected()) {
+        emit notShown(key, summary, body);
         return;
+    }
     start();
     Slot& slot = slots_[key];
     const Notice notice{summary, body, actions};
@@ -81,13 +83,15 @@ void DesktopNotifications::send(int key, const Notice& notice) {
     slot.waiting = true;
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, key](QDBusPendingCallWatcher* w) {
+            [this, key, summary = notice.summary, body = notice.body](QDBusPendingCallWatcher* w) {
                 w->deleteLater();
                 QDBusPendingReply<uint> reply = *w;
                 Slot& s = slots_[key];
                 s.waiting = false;
                 if (reply.isValid())
                     s.id = reply.value();
+                else if (!s.next)
+                    emit notShown(key, summary, body);
                 if (s.next) {
                     const Notice next = *s.next;
                     s.next.reset();

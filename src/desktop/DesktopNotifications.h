@@ -42,6 +42,8 @@ class DesktopNotifications : public QObject {
 
   signals:
     void actionInvoked(int key, const QString& action);
+    // No service took the notification (no bus, no service, an error).
+    void notShown(int key, const QString& summary, const QString& body);
 
   private slots:
     void onActionInvoked(uint id, const QString& action);

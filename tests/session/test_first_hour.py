@@ -199,10 +199,18 @@ class FirstHourTest(SessionTestCase):
         self.assertIn("help/index.html", told[0]["body"])
 
     def test_without_notifications_a_message_box_tells(self):
-        app = self.run_app(with_setting("Bad", [alarm(1, "C", "tallyclock-no-such-program x")],
-                                        Notify="0"))
-        self.assertTrue(wait_until(app.message_boxes, 6), "no message box told the failure")
-        self.assertEqual(self.notices.calls(), [])
+        # Notifications off; then on, but no service on the bus to show them.
+        for notify, service in (("0", True), ("1", False)):
+            with self.subTest(notify=notify, service=service):
+                if not service:
+                    self.notices.stop()
+                app = self.run_app(with_setting(
+                    "Bad", [alarm(1, "C", "tallyclock-no-such-program x")], Notify=notify))
+                self.assertTrue(wait_until(app.message_boxes, 6),
+                                "no message box told the failure")
+                if service:
+                    self.assertEqual(self.notices.calls(), [])
+                app.finish()
 
     # 4: the tray menu shows and hides the window and stops the sound; the
     # icon brings an open dialog forward.
