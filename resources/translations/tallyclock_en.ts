@@ -159,28 +159,6 @@
         <translation>%1 needs a row and a setting name</translation>
     </message>
     <message>
-        <source>使い方: tallyclock [オプション]
-オプションなしで起動すると Tallyclock の窓を開きます。同じ設定ﾌｧｲﾙの Tallyclock が
-既に動いていれば、その窓を前に出して終わります。
-行を操作するオプションは動いている Tallyclock に送られ、書いた順に行われます。
-動いていなければ Tallyclock を起動してから行い、Tallyclock が終わるまで戻りません
-(--detach を付けるとすぐに戻ります)。--status と --quit は起動しません。
-行は 1, 2, 3 または all (すべての行) で指定します。
-
-オプション:
-</source>
-        <translation>Usage: tallyclock [options]
-Without options, opens the Tallyclock window. When a Tallyclock on the same settings file
-is running already, brings its window forward and ends.
-Options that act on rows go to the running Tallyclock and are carried out in the order given.
-When none is running, Tallyclock is started first and the command returns only when it ends
-(with --detach it returns at once). --status and --quit never start it.
-A row is 1, 2, 3 or all (every row).
-
-Options:
-</translation>
-    </message>
-    <message>
         <source>使い方: tallyclock [オプション] (詳しくは tallyclock --help)
 </source>
         <translation>Usage: tallyclock [options] (more in tallyclock --help)
@@ -196,6 +174,28 @@ Options:
 In --status, tabs, line breaks, control characters and \ in names and displays
 are written \t, \n, \xNN and \\ (--json gives them as they are).
 Exit status: 0 success, 1 no running Tallyclock, the action was refused or it did not answer, 2 a mistake in the command line
+</translation>
+    </message>
+    <message>
+        <source>使い方: tallyclock [オプション]
+オプションなしで起動すると Tallyclock の窓を開きます。同じ設定ﾌｧｲﾙの Tallyclock が
+既に動いていれば、その窓を前に出して終わります。
+行を操作するオプションは動いている Tallyclock に送られ、書いた順に行われます。
+動いていなければ Tallyclock を起動してから行い、Tallyclock が終わるまで戻りません
+(--detach を付けるとすぐに戻ります)。--status, --stop-sound, --quit は起動しません。
+行は 1, 2, 3 または all (すべての行) で指定します。
+
+オプション:
+</source>
+        <translation>Usage: tallyclock [options]
+Without options, opens the Tallyclock window. When a Tallyclock on the same settings file
+is running already, brings its window forward and ends.
+Options that act on rows go to the running Tallyclock and are carried out in the order given.
+When none is running, Tallyclock is started first and the command returns only when it ends
+(with --detach it returns at once). --status, --stop-sound and --quit never start it.
+A row is 1, 2, 3 or all (every row).
+
+Options:
 </translation>
     </message>
 </context>

@@ -197,8 +197,13 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const tallyclock::CommandLine commandLine = tallyclock::parseCommandLine(arguments);
-    if (const int code = remote::answerWithoutInstance(commandLine); code >= 0)
-        return code;
+    if (commandLine.help || commandLine.version || !commandLine.error.isEmpty()) {
+        // Answered in the interface's language, as the command's module
+        // answers them, without the display.
+        QCoreApplication texts(argc, argv);
+        tallyclock::installTranslationsFromEnvironment();
+        return remote::answerWithoutInstance(tallyclock::parseCommandLine(arguments));
+    }
     const std::string profile = commandLine.profile.isEmpty() ? tallyclock::defaultProfilePath()
                                                               : commandLine.profile.toStdString();
 

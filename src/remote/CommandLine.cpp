@@ -292,7 +292,7 @@ QString usageText() {
         "既に動いていれば、その窓を前に出して終わります。\n"
         "行を操作するオプションは動いている Tallyclock に送られ、書いた順に行われます。\n"
         "動いていなければ Tallyclock を起動してから行い、Tallyclock が終わるまで戻りません\n"
-        "(--detach を付けるとすぐに戻ります)。--status と --quit は起動しません。\n"
+        "(--detach を付けるとすぐに戻ります)。--status, --stop-sound, --quit は起動しません。\n"
         "行は 1, 2, 3 または all (すべての行) で指定します。\n\n"
         "オプション:\n");
     for (const VerbSpec& spec : kVerbs)

@@ -390,17 +390,21 @@ class RemoteControlTest : public QObject {
         };
         QProcessEnvironment english = QProcessEnvironment::systemEnvironment();
         english.insert(QStringLiteral("TALLYCLOCK_LANG"), QStringLiteral("en"));
-        const Run help =
-            run(QStringLiteral(TALLYCLOCK_BINARY), {QStringLiteral("--help")}, english);
-        QCOMPARE(help.code, 0);
-        QVERIFY2(help.out.startsWith(QStringLiteral("Usage: tallyclock")), qPrintable(help.out));
-        QVERIFY2(!japanese(help.out), qPrintable(help.out));
-        const Run wrong =
-            run(QStringLiteral(TALLYCLOCK_BINARY), {QStringLiteral("--bogus")}, english);
-        QCOMPARE(wrong.code, 2);
-        QVERIFY2(
-            wrong.err.contains(QStringLiteral("Unknown option: --bogus")) && !japanese(wrong.err),
-            qPrintable(wrong.err));
+        // The command, and the window program that answers for a command
+        // without its module.
+        for (const char* program : {TALLYCLOCK_BINARY, TALLYCLOCK_WINDOW_BINARY}) {
+            const Run help = run(QString::fromLatin1(program), {QStringLiteral("--help")}, english);
+            QCOMPARE(help.code, 0);
+            QVERIFY2(help.out.startsWith(QStringLiteral("Usage: tallyclock")),
+                     qPrintable(help.out));
+            QVERIFY2(!japanese(help.out), qPrintable(help.out));
+            const Run wrong =
+                run(QString::fromLatin1(program), {QStringLiteral("--bogus")}, english);
+            QCOMPARE(wrong.code, 2);
+            QVERIFY2(wrong.err.contains(QStringLiteral("Unknown option: --bogus")) &&
+                         !japanese(wrong.err),
+                     qPrintable(wrong.err));
+        }
 
         const Run plain = run(QStringLiteral(TALLYCLOCK_BINARY), {QStringLiteral("--help")});
         QVERIFY2(plain.out.startsWith(QString::fromUtf8("使い方: tallyclock")),
