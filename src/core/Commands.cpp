@@ -202,19 +202,24 @@ using T = MenuItemType;
 constexpr MenuState kChecked = MenuState::Checked;
 constexpr MenuState kGrayed = MenuState::Grayed;
 
-// "MAINMENU"; the items appended at start-up come after the last separator.
-// Rows 2 and 3 show the all-rows shortcuts beside their own items.
-constexpr MenuTableEntry kMainMenu[] = {
-    {T::Popup, Id::None, 0, QT_TRANSLATE_NOOP("Menu", "設定等(&O)")},
+constexpr MenuTableEntry trayOnly(CommandId id) {
+    return {T::Command, id, 0, nullptr, MenuState::None, MenuShown::TrayOnly};
+}
+
+// The main menu's first popup and the tray menu: the same items, and the
+// tray's own at the ends.
+constexpr MenuTableEntry kSharedItems[] = {
     {T::Command, Id::AllStartStop},
     {T::Command, Id::AllPauseRestart},
+    trayOnly(Id::StopSound),
     {T::Separator},
     {T::Command, Id::SettingsEditor},
     {T::Command, Id::Topmost, 0, nullptr, kChecked},
     {T::Command, Id::SoundSwitch, 0, nullptr, kChecked},
     {T::Command, Id::NotifySwitch, 0, nullptr, kChecked},
     {T::Command, Id::CompactWindow},
-    {T::Popup, Id::None, 0, QT_TRANSLATE_NOOP("Menu", "設定(&O)")},
+    {T::Popup, Id::None, 0, QT_TRANSLATE_NOOP("Menu", "設定(&O)"), MenuState::None, MenuShown::Both,
+     QT_TRANSLATE_NOOP("Menu", "設定")},
     {T::Command, Id::Options},
     {T::Command, Id::Speech},
     {T::Popup},
@@ -222,6 +227,18 @@ constexpr MenuTableEntry kMainMenu[] = {
     {T::Command, Id::Help},
     {T::Command, Id::About},
     {T::Separator},
+    // One of the two shows: the window's state decides as the menu opens.
+    trayOnly(Id::ShowMainWindow),
+    trayOnly(Id::ToTray),
+    trayOnly(Id::Exit),
+    {T::Popup},
+};
+
+// "MAINMENU"; the items appended at start-up come after the last separator.
+// Rows 2 and 3 show the all-rows shortcuts beside their own items.
+constexpr MenuTableEntry kMainMenu[] = {
+    {T::Popup, Id::None, 0, QT_TRANSLATE_NOOP("Menu", "設定等(&O)")},
+    {T::Items, Id::None, 0, nullptr, MenuState::None, MenuShown::Both, nullptr, kSharedItems},
     {T::Popup},
     {T::Popup, Id::None, 0, "(&1)"},
     {T::Command, Id::StartStopToggle, 0},
@@ -248,27 +265,7 @@ constexpr MenuTableEntry kMainMenu[] = {
 // "SUBMENU": the tray's popup "TRAY".
 constexpr MenuTableEntry kTrayMenu[] = {
     {T::Popup, Id::None, 0, QT_TRANSLATE_NOOP("Menu", "TRAY")},
-    {T::Command, Id::AllStartStop},
-    {T::Command, Id::AllPauseRestart},
-    {T::Command, Id::StopSound},
-    {T::Separator},
-    {T::Command, Id::SettingsEditor},
-    {T::Command, Id::Topmost, 0, nullptr, kChecked},
-    {T::Command, Id::SoundSwitch, 0, nullptr, kChecked},
-    {T::Command, Id::NotifySwitch, 0, nullptr, kChecked},
-    {T::Command, Id::CompactWindow},
-    {T::Popup, Id::None, 0, QT_TRANSLATE_NOOP("Menu", "設定")},
-    {T::Command, Id::Options},
-    {T::Command, Id::Speech},
-    {T::Popup},
-    {T::Separator},
-    {T::Command, Id::Help},
-    {T::Command, Id::About},
-    {T::Separator},
-    // One of the two shows: the window's state decides as the menu opens.
-    {T::Command, Id::ShowMainWindow},
-    {T::Command, Id::ToTray},
-    {T::Command, Id::Exit},
+    {T::Items, Id::None, 0, nullptr, MenuState::None, MenuShown::Both, nullptr, kSharedItems},
     {T::Popup},
     {T::Popup},  // end of the menu
 };

@@ -45,6 +45,8 @@ QAction* MenuSet::addCommand(QWidget* menu, const MenuTableEntry& entry) {
 
 const MenuTableEntry* MenuSet::buildInto(QMenu* menu, const MenuTableEntry* entry) {
     for (; !isEnd(*entry); ++entry) {
+        if (entry->shown == (kind_ == MenuKind::Main ? MenuShown::TrayOnly : MenuShown::MainOnly))
+            continue;
         switch (entry->type) {
             case T::Separator:
                 menu->addSeparator();
@@ -53,10 +55,16 @@ const MenuTableEntry* MenuSet::buildInto(QMenu* menu, const MenuTableEntry* entr
                 addCommand(menu, *entry);
                 break;
             case T::Popup: {
-                QMenu* sub = menu->addMenu(menuText(entry->text));
+                const char* title = kind_ == MenuKind::Tray && entry->trayText != nullptr
+                                        ? entry->trayText
+                                        : entry->text;
+                QMenu* sub = menu->addMenu(menuText(title));
                 entry = buildInto(sub, entry + 1);
                 break;
             }
+            case T::Items:
+                buildInto(menu, entry->items);
+                break;
         }
     }
     return entry;

@@ -17,7 +17,11 @@ namespace tallyclock {
 // An item's state: Checked items are check items from then on.
 enum class MenuState { None, Checked, Grayed };
 
-enum class MenuItemType { Command, Separator, Popup };
+// Items: the items of another layout, in place (the part both menus share).
+enum class MenuItemType { Command, Separator, Popup, Items };
+
+// Which of the two menus shows a line.
+enum class MenuShown { Both, MainOnly, TrayOnly };
 
 // One line of a menu layout. A popup's items follow it and end with an entry
 // of type Popup whose text is null. A command's text comes from the command
@@ -28,6 +32,9 @@ struct MenuTableEntry {
     int row = 0;                 // of a row command
     const char* text = nullptr;  // UTF-8, "Menu" context; "\t" leads the shortcut text
     MenuState state = MenuState::None;
+    MenuShown shown = MenuShown::Both;
+    const char* trayText = nullptr;         // a popup's title in the tray
+    const MenuTableEntry* items = nullptr;  // of an Items line
 };
 
 // A menu built from a table, with a lookup from command id to its item. Items
