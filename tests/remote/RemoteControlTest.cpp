@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -712,6 +713,13 @@ class RemoteControlTest : public QObject {
         for (const char* action :
              {"quit", "start-all", "stop-all", "pause-all", "stop-sound", "show"})
             QVERIFY2(names.contains(QLatin1String(action)), action);
+        // The desktop entry offers the same actions by the same names.
+        QSettings entry(QStringLiteral(TALLYCLOCK_DESKTOP_ENTRY), QSettings::IniFormat);
+        const QStringList offered =
+            entry.value(u"Desktop Entry/Actions"_s).toString().split(u';', Qt::SkipEmptyParts);
+        QVERIFY(!offered.isEmpty());
+        for (const QString& action : offered)
+            QVERIFY2(names.contains(action), qPrintable(action));
         QCOMPARE(activate(QStringLiteral("start-all")).type(), QDBusMessage::ReplyMessage);
         for (int row = 0; row < 3; ++row)
             QVERIFY(instance.program.row(row).isRunning());
