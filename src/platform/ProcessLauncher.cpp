@@ -2,7 +2,9 @@
 #include "platform/ProcessLauncher.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -250,10 +252,79 @@ bool spawn(const std::vector<std::string>& words, int* statusFd) {
     return true;
 }
 
+// What the middle child of spawnDetached is given; it writes the result.
+struct DetachedStart {
+    const char* program;
+    char* const* argv;
+    const posix_spawn_file_actions_t* actions;
+    const posix_spawnattr_t* attributes;
+    int result;
+};
+
+// The middle child shares our memory and runs while we wait for it: it only
+// starts the program (posix_spawn's own clone, no copy of our page tables)
+// and ends, which makes the program init's child.
+int startFromMiddle(void* data) {
+    auto* start = static_cast<DetachedStart*>(data);
+    pid_t program = 0;
+    start->result = ::posix_spawn(&program, start->program, start->actions, start->attributes,
+                                  start->argv, environ);
+    ::_exit(0);
+}
+
 }  // namespace
 
 bool spawnDetached(const std::vector<std::string>& words) {
-    return spawn(words, nullptr);
+    // Two forks of the whole program cost a command alarm several ms (and a
+    // wait for a CPU each on a busy machine): the middle child and the
+    // program are made as vfork makes them, each while its parent waits.
+    if (words.empty())
+        return false;
+    const std::string program = findProgram(words.front());
+    if (program.empty())
+        return false;
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (const std::string& w : words)
+        argv.push_back(const_cast<char*>(w.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawnattr_init(&attributes);
+    ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDWR, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, 0, 1);
+    ::posix_spawn_file_actions_adddup2(&actions, 0, 2);
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    sigset_t all;
+    sigset_t none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    ::posix_spawnattr_setsigdefault(&attributes, &all);
+    ::posix_spawnattr_setsigmask(&attributes, &none);
+    ::posix_spawnattr_setflags(&attributes,
+                               POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    DetachedStart start{program.c_str(), argv.data(), &actions, &attributes, -1};
+    // No handler of ours may run in the middle child, which shares our memory.
+    sigset_t kept;
+    ::pthread_sigmask(SIG_SETMASK, &all, &kept);
+    constexpr std::size_t kStackBytes = 64 * 1024;
+    std::vector<char> stack(kStackBytes);
+    const pid_t middle = ::clone(startFromMiddle, stack.data() + stack.size(),
+                                 CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
+    ::pthread_sigmask(SIG_SETMASK, &kept, nullptr);
+    bool started = false;
+    if (middle > 0) {
+        int status = 0;
+        while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+        }
+        started = start.result == 0;
+    }
+    ::posix_spawnattr_destroy(&attributes);
+    ::posix_spawn_file_actions_destroy(&actions);
+    return started;
 }
 
 int spawnWatched(const std::vector<std::string>& words) {

@@ -18,8 +18,9 @@ std::string findProgram(std::string_view word);
 
 // The program's one way to start a process. Starts a program detached and without a
 // shell: standard input, output and error on /dev/null, no other descriptor inherited,
-// signal dispositions and mask reset, in this process's folder and environment. It is
-// not our child (double fork), so it never stays a zombie. False when the program does
+// signal dispositions and mask reset, in a session of its own, in this process's folder
+// and environment. It is not our child (a middle child starts it and ends), so it never
+// stays a zombie. False when the program does
 // not exist, cannot be executed or the fork failed; nothing waits for the program itself.
 bool spawnDetached(const std::vector<std::string>& words);
 
