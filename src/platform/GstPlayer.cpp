@@ -25,9 +25,9 @@ struct TallyclockSoundPlayer {
 namespace tallyclock::gst {
 namespace {
 
-// playbin's "flags": audio and software volume only, so a file with pictures opens no window.
+// playbin's "flags": audio only, so a file with pictures opens no window. No software
+// volume: nothing sets a volume, and playbin left each sound's volume element behind.
 constexpr guint kPlayFlagAudio = 0x2;
-constexpr guint kPlayFlagSoftVolume = 0x10;
 
 GstBusSyncReply onSyncMessage(GstBus*, GstMessage* message, gpointer data) {
     auto* player = static_cast<TallyclockSoundPlayer*>(data);
@@ -38,6 +38,9 @@ GstBusSyncReply onSyncMessage(GstBus*, GstMessage* message, gpointer data) {
     } else if (type == GST_MESSAGE_EOS) {
         player->listener(player->context, player->generation, kSoundEventEnded);
     }
+    // A message the handler drops is the handler's to release. Kept, each one
+    // held its source and what that source held: some 150 KiB a sound.
+    gst_message_unref(message);
     return GST_BUS_DROP;
 }
 
@@ -69,7 +72,7 @@ TallyclockSoundPlayer* createPlayer(TallyclockSoundSink* sink, TallyclockSoundLi
     player->playbin = GST_ELEMENT(gst_object_ref_sink(playbin));
     player->listener = listener;
     player->context = context;
-    g_object_set(playbin, "flags", kPlayFlagAudio | kPlayFlagSoftVolume, nullptr);
+    g_object_set(playbin, "flags", kPlayFlagAudio, nullptr);
     tagEventStreams(playbin);
     if (sink != nullptr) {
         g_object_set(playbin, "audio-sink", sink->element, nullptr);
