@@ -154,6 +154,10 @@ bool Application::initialise() {
         frame.failures().setNotifications(notifications_.get());
         for (auto& alarms : rowAlarms_)
             alarms->setNotices(notices);
+        // Every way of ending runs the shutdown: none leaves a notice behind
+        // whose buttons would reach a program that is gone.
+        QObject::connect(&frame, &MainFrame::closed, notifications_.get(),
+                         [this] { notifications_->withdrawAll(); });
     }
 
     const bool resident = options::kResident.read(*store_);

@@ -5,8 +5,11 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDeadlineTimer>
 #include <QStringList>
+#include <QThread>
 #include <QVariantMap>
+#include <algorithm>
 
 #include "AppIdentity.h"
 
@@ -17,6 +20,11 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+
+// How long the end of the program waits for the service to take its closes;
+// a close sent when the wait is over still gets a little time to go out.
+constexpr qint64 kEndWaitMs = 1000;
+constexpr qint64 kMinCloseWaitMs = 200;
 
 QDBusMessage call(const QString& method) {
     return QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
@@ -82,12 +90,14 @@ void DesktopNotifications::send(int key, const Notice& notice) {
             << static_cast<int>(-1);
     slot.waiting = true;
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message), this);
+    slot.call = watcher;
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, key, summary = notice.summary, body = notice.body](QDBusPendingCallWatcher* w) {
                 w->deleteLater();
                 QDBusPendingReply<uint> reply = *w;
                 Slot& s = slots_[key];
                 s.waiting = false;
+                s.call = nullptr;
                 if (reply.isValid())
                     s.id = reply.value();
                 else if (!s.next)
@@ -119,6 +129,54 @@ void DesktopNotifications::withdraw(int key) {
     message << slot.id;
     slot.id = 0;
     bus_.asyncCall(message);
+}
+
+namespace {
+
+// Waits for the calls' answers, which arrive on the bus's own thread, until the deadline.
+void waitForAnswers(const QList<QDBusPendingCall>& calls, const QDeadlineTimer& deadline) {
+    const auto unanswered = [&calls] {
+        return std::any_of(calls.begin(), calls.end(),
+                           [](const QDBusPendingCall& c) { return !c.isFinished(); });
+    };
+    while (unanswered() && !deadline.hasExpired())
+        QThread::msleep(5);
+}
+
+}  // namespace
+
+void DesktopNotifications::withdrawAll() {
+    // The event loop may not run again: nothing here waits for it.
+    const QDeadlineTimer deadline(kEndWaitMs);
+    QList<QDBusPendingCall> posting;
+    for (const auto& [key, slot] : slots_)
+        if (slot.call != nullptr)
+            posting << *slot.call;
+    // A notice still being posted is closed once its id is known.
+    waitForAnswers(posting, deadline);
+    QList<QDBusPendingCall> closing;
+    for (auto& [key, slot] : slots_) {
+        slot.next.reset();
+        if (slot.call != nullptr) {
+            const QDBusPendingReply<uint> reply = *slot.call;
+            if (reply.isFinished() && reply.isValid())
+                slot.id = reply.value();
+            disconnect(slot.call, nullptr, this, nullptr);
+            slot.call->deleteLater();
+            slot.call = nullptr;
+            slot.waiting = false;
+            slot.withdrawn = false;
+        }
+        if (slot.id == 0)
+            continue;
+        QDBusMessage message = call(QStringLiteral("CloseNotification"));
+        message << slot.id;
+        slot.id = 0;
+        closing << bus_.asyncCall(
+            message, static_cast<int>(std::max<qint64>(deadline.remainingTime(), kMinCloseWaitMs)));
+    }
+    waitForAnswers(closing,
+                   QDeadlineTimer(std::max<qint64>(deadline.remainingTime(), kMinCloseWaitMs)));
 }
 
 bool DesktopNotifications::shown(int key) const {

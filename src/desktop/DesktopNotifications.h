@@ -7,6 +7,8 @@
 #include <map>
 #include <optional>
 
+class QDBusPendingCallWatcher;
+
 namespace tallyclock {
 
 // Notifications through the desktop's notification service
@@ -38,6 +40,10 @@ class DesktopNotifications : public QObject {
               Actions actions = Actions::RowButtons);
     // Closes the key's notification, if one is shown.
     void withdraw(int key);
+    // Closes every notification this object has shown, for the end of the
+    // program: it waits (at most about a second) until the service has them,
+    // so that none outlives the program with buttons that reach nobody.
+    void withdrawAll();
     bool shown(int key) const;
 
   signals:
@@ -56,10 +62,11 @@ class DesktopNotifications : public QObject {
         Actions actions = Actions::RowButtons;
     };
     struct Slot {
-        uint id = 0;                 // the service's id of the one shown; 0 none
-        bool waiting = false;        // a Notify call has not been answered yet
-        std::optional<Notice> next;  // to show once it is answered
-        bool withdrawn = false;      // withdrawn while the call was unanswered
+        uint id = 0;                              // the service's id of the one shown; 0 none
+        bool waiting = false;                     // a Notify call has not been answered yet
+        std::optional<Notice> next;               // to show once it is answered
+        bool withdrawn = false;                   // withdrawn while the call was unanswered
+        QDBusPendingCallWatcher* call = nullptr;  // the unanswered Notify
     };
     void send(int key, const Notice& notice);
     std::optional<int> keyOf(uint id) const;

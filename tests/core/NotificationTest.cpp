@@ -211,6 +211,22 @@ class NotificationTest : public QObject {
         QTRY_VERIFY(rig.frame().isVisible());
     }
 
+    // Ending the program takes its notifications back, the one still being
+    // posted too: none is left with buttons that reach a program that is gone.
+    void theEndWithdrawsEveryNotification() {
+        FakeNotifications service(QStringLiteral("fake-end"));
+        Rig rig;
+        rig.start(0, QStringLiteral("Tea"));
+        rig.start(1, QStringLiteral("Egg"));
+        rig.run(2);
+        QTRY_COMPARE(service.calls.size(), 2);
+        rig.run(2);  // Tea's second alarm replaces its notice; the answer is still to come
+        rig.frame().dispatchCommand(CommandId::Exit);
+        QVERIFY(rig.frame().isShutDown());
+        QTRY_COMPARE(service.closed.size(), 2);
+        QCOMPARE(QSet<uint>(service.closed.begin(), service.closed.end()), (QSet<uint>{1u, 2u}));
+    }
+
     void activeMainWindowShowsNone() {
         FakeNotifications service(QStringLiteral("fake-2"));
         Rig rig;
