@@ -113,6 +113,7 @@ Application::~Application() {
     speech_.reset();
     layered_.reset();
     tray_.reset();
+    problemNotice_.setNotifications(nullptr);
     store_->setProblemReporter(nullptr);
     store_.reset();
 }
@@ -127,6 +128,9 @@ bool Application::initialise() {
     relay_.setTarget(frame_.get());
     MainFrame& frame = *frame_;
     problemNotice_.setOwner(&frame);
+    // A save that fails at the end (the selections) is shown before the end.
+    QObject::connect(&frame, &MainFrame::finishing, &problemNotice_,
+                     [this] { problemNotice_.finish(); });
     outputs_->setFailureHandler([this](DesktopAlarmOutputs::Failure kind, const std::string& text) {
         if (!frame_ || frame_->isShutDown())
             return;
@@ -152,6 +156,7 @@ bool Application::initialise() {
         notifications_ = std::make_unique<DesktopNotifications>(QDBusConnection::sessionBus());
         auto* notices = new AlarmNotices(frame, *notifications_);
         frame.failures().setNotifications(notifications_.get());
+        problemNotice_.setNotifications(notifications_.get());
         for (auto& alarms : rowAlarms_)
             alarms->setNotices(notices);
         // Every way of ending runs the shutdown: none leaves a notice behind

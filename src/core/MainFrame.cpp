@@ -412,6 +412,7 @@ void MainFrame::shutdown() {
     trayRoot_->close();
     services_.tray.remove();
     hide();
+    emit finishing();
     emit closed();
 }
 

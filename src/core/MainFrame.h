@@ -160,6 +160,9 @@ class MainFrame : public QMainWindow, public RowView {
     void stopAlarmSound() override;
 
   signals:
+    // In the shutdown, once the selections are stored and the windows are
+    // hidden: what must still be told is told now, while the event loop still runs.
+    void finishing();
     // The shutdown has run; the program may end.
     void closed();
     // After every command, handled or not.

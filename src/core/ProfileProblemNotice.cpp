@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ProfileProblemNotice.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
+#include "desktop/DesktopNotifications.h"
 #include "dialogkit/MessageBox.h"
 #include "logging/Logging.h"
 
@@ -10,12 +12,34 @@ namespace tallyclock {
 
 void ProfileProblemNotice::reportProblem(const std::string& line) {
     qCWarning(logCore, "%s", line.c_str());
-    if (shown_)
+    if (told_)
         return;
-    shown_ = true;
-    const QString text = QString::fromStdString(line);
-    QTimer::singleShot(
-        0, this, [this, text] { showMessage(owner_.data(), MessageKind::Exclamation, text); });
+    told_ = true;
+    pending_ = QString::fromStdString(line);
+    QTimer::singleShot(0, this, [this] { deliver(); });
+}
+
+void ProfileProblemNotice::deliver() {
+    if (!pending_)
+        return;
+    const QString text = *std::exchange(pending_, std::nullopt);
+    QWidget* owner = owner_.data();
+    const bool windowShown = owner != nullptr && owner->isVisible() && !owner->isMinimized();
+    if (!windowShown && notifications_ != nullptr && notifications_->available()) {
+        notifications_->show(kNotificationKey, QString::fromUtf8(kAppName), text,
+                             DesktopNotifications::Actions::ShowOnly);
+        return;
+    }
+    showMessage(owner, MessageKind::Exclamation, text);
+}
+
+void ProfileProblemNotice::finish() {
+    if (!pending_)
+        return;
+    const QString text = *std::exchange(pending_, std::nullopt);
+    // A notification now would go with the program: a box the user sees
+    // before it ends, which does not hold the end up for long.
+    showMessage(owner_.data(), MessageKind::Exclamation, text, kLastMessageMs);
 }
 
 }  // namespace tallyclock

@@ -45,6 +45,8 @@ class DesktopNotifications : public QObject {
     // so that none outlives the program with buttons that reach nobody.
     void withdrawAll();
     bool shown(int key) const;
+    // Whether notifications can go out at all (a session bus is there).
+    bool available() const { return bus_.isConnected(); }
 
   signals:
     void actionInvoked(int key, const QString& action);

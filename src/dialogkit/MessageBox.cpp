@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -106,7 +107,9 @@ class OwnerCentredMessageBox : public QMessageBox {
 
 }  // namespace
 
-MessageResult showMessage(QWidget* owner, int kind, const QString& text) {
+namespace {
+
+MessageResult showBox(QWidget* owner, int kind, const QString& text, int timeoutMs) {
     lastRequest = MessageRequest{kind, text, owner != nullptr};
     if (nextAnswer != MessageResult::None) {
         const MessageResult answer = nextAnswer;
@@ -115,11 +118,27 @@ MessageResult showMessage(QWidget* owner, int kind, const QString& text) {
     }
     const KindLayout layout = layoutFor(kind);
     OwnerCentredMessageBox box(owner, layout, text);
+    QTimer timer;
+    if (timeoutMs >= 0) {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &box, &QDialog::reject);
+        timer.start(timeoutMs);
+    }
     return resultFor(box.exec(), layout.fallback);
 }
 
+}  // namespace
+
+MessageResult showMessage(QWidget* owner, int kind, const QString& text) {
+    return showBox(owner, kind, text, -1);
+}
+
 MessageResult showMessage(QWidget* owner, MessageKind kind, const QString& text) {
-    return showMessage(owner, static_cast<int>(kind), text);
+    return showBox(owner, static_cast<int>(kind), text, -1);
+}
+
+MessageResult showMessage(QWidget* owner, MessageKind kind, const QString& text, int timeoutMs) {
+    return showBox(owner, static_cast<int>(kind), text, timeoutMs);
 }
 
 void centerWindow(QWidget* window, bool overParent) {

@@ -37,6 +37,8 @@ inline constexpr const char* kMessageCaption = kAppName;
 // kind has.
 MessageResult showMessage(QWidget* owner, int kind, const QString& text);
 MessageResult showMessage(QWidget* owner, MessageKind kind, const QString& text);
+// The same box, closed as if by Escape when nobody has answered it within timeoutMs.
+MessageResult showMessage(QWidget* owner, MessageKind kind, const QString& text, int timeoutMs);
 
 // Centres the window over its parent's client area (overParent and a parent
 // exists) or over the screen, without resizing, raising or activating it.

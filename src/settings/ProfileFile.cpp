@@ -151,9 +151,12 @@ WriteAccess profileWriteAccess(const std::string& path) {
     // No write bit at all is a frozen file, for root as well.
     if ((st.st_mode & 0222) == 0)
         return WriteAccess::ReadOnly;
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 &&
-        (errno == EACCES || errno == EPERM || errno == EROFS))
-        return WriteAccess::ReadOnly;
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        if (errno == EROFS)
+            return WriteAccess::ReadOnly;
+        if (errno == EACCES || errno == EPERM)
+            return WriteAccess::Denied;
+    }
     return WriteAccess::Writable;
 }
 

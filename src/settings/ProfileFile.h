@@ -49,7 +49,10 @@ FileContents readProfileFile(const std::string& path);
 // (no write permission bit at all, a file the user may not write, or a
 // read-only file system) and is respected without a word; so is a profile
 // that is not a regular file.
-enum class WriteAccess { Writable, ReadOnly, NotRegular };
+// ReadOnly: the file has no write bit at all (chmod a-w) or lies on a
+// read-only file system, the user's way of freezing it. Denied: it may be
+// written, only not by this user (another user's file): a failure to tell.
+enum class WriteAccess { Writable, ReadOnly, NotRegular, Denied };
 WriteAccess profileWriteAccess(const std::string& path);
 
 // Serialises read-modify-write cycles between processes: an exclusive

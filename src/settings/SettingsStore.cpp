@@ -178,7 +178,14 @@ void SettingsStore::endBatch() {
     }
     unsaved_.insert(unsaved_.end(), std::make_move_iterator(changes.begin()),
                     std::make_move_iterator(changes.end()));
-    if (cache_->unreadable || cache_->notRegular || batchAccess_ != WriteAccess::Writable)
+    if (cache_->unreadable || cache_->notRegular)
+        return;  // kept in memory only; an unreadable one was told already
+    if (batchAccess_ == WriteAccess::Denied) {
+        // Kept in memory for this run only, which the user must hear of.
+        reportWriteFailure(fileErrorReason(EACCES));
+        return;
+    }
+    if (batchAccess_ != WriteAccess::Writable)
         return;  // kept in memory only, as the user wanted
     if (!lock || !lock->held()) {
         reportWriteFailure(fillIn(uiText("Profile", "ロックを取得できません (%1)"),

@@ -22,7 +22,8 @@ namespace tallyclock {
 //
 // Reads that fail yield their defaults. A profile the user made read-only,
 // or one that is not a regular file (a link to /dev/null), is never
-// replaced, without a word; a profile that cannot be read is reported once
+// replaced, without a word; another user's profile that this user may not
+// write is reported; a profile that cannot be read is reported once
 // and never written. A write that fails otherwise is reported to the
 // ProblemReporter. In every such case the store keeps the writes in memory
 // (reads see them), and the next write that succeeds stores them as well.

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QVariantMap>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 
 #include "CoreTestSupport.h"
@@ -15,6 +16,7 @@
 #include "core/DesktopAlarmOutputs.h"
 #include "core/Menus.h"
 #include "core/TimerPanel.h"
+#include "dialogkit/MessageBox.h"
 #include "engine/TimerRow.h"
 #include "settings/AppOptions.h"
 #include "support/PrivateBus.h"
@@ -225,6 +227,24 @@ class NotificationTest : public QObject {
         QVERIFY(rig.frame().isShutDown());
         QTRY_COMPARE(service.closed.size(), 2);
         QCOMPARE(QSet<uint>(service.closed.begin(), service.closed.end()), (QSet<uint>{1u, 2u}));
+    }
+
+    // Out of sight (in the tray), a failed save is told where the user looks.
+    void failedSaveWhileHiddenIsANotification() {
+        FakeNotifications service(QStringLiteral("fake-save"));
+        Rig rig;
+        QTest::qWait(20);
+        rig.frame().hide();
+        std::filesystem::remove(rig.profile.path() + ".lock");
+        std::filesystem::create_directory(rig.profile.path() + ".lock");
+        clearLastMessageRequest();
+        rig.program->app->store().writeInt("Top", 1);
+        QTRY_COMPARE(service.calls.size(), 1);
+        QVERIFY2(
+            service.calls.at(0).body.startsWith(QString::fromUtf8("設定を保存できませんでした。 ") +
+                                                QString::fromStdString(rig.profile.path())),
+            qPrintable(service.calls.at(0).body));
+        QVERIFY(!lastMessageRequest().has_value());
     }
 
     void activeMainWindowShowsNone() {

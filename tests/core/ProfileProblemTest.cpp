@@ -2,6 +2,7 @@
 // The running program tells the user when the profile cannot be read or
 // written: one message box per session, over the main window.
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +53,33 @@ class ProfileProblemTest : public QObject {
         QVERIFY(box->hadOwner);
         program.app->store().writeInt("Top", 1);
         QVERIFY(!nextBox().has_value());
+    }
+
+    // The selections saved at the end cannot be written: the box comes before
+    // the program ends, not on an event-loop turn that never comes, and it
+    // ends by itself when nobody answers it.
+    void failedSaveAtTheEndIsShownBeforeTheEnd() {
+        Profile profile;
+        profile.set("Save", "1");
+        Program program(profile);
+        QVERIFY(program.initialised);
+        nextBox();
+        std::filesystem::remove(profile.path() + ".lock");
+        std::filesystem::create_directory(profile.path() + ".lock");
+        clearLastMessageRequest();
+        setNextMessageAnswer(MessageResult::Ok);
+        program.frame().shutdown();
+        setNextMessageAnswer(MessageResult::None);
+        const std::optional<MessageRequest> box = lastMessageRequest();
+        QVERIFY(box.has_value());
+        QVERIFY2(box->text.startsWith(QString::fromUtf8("設定を保存できませんでした。 ")),
+                 qPrintable(box->text));
+
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(showMessage(nullptr, MessageKind::Exclamation, QStringLiteral("unanswered"), 100),
+                 MessageResult::Ok);
+        QVERIFY(clock.elapsed() < 5000);
     }
 
     void folderInThePlaceOfTheProfileIsToldAtStartUp() {

@@ -164,9 +164,9 @@ TEST(ProfileSafety, WriteProtectedProfileIsNotReplaced) {
     EXPECT_EQ(profile.read(), "[Default]\nInt=500\nTop=1\n");
 }
 
-// A file the user may not write, in a folder anyone may write: the folder
-// alone does not decide.
-TEST(ProfileSafety, ProfileTheUserMayNotWriteIsNotReplaced) {
+// Another user's file, in a folder anyone may write: the folder alone does not
+// decide, and the change that stays in memory is told, not taken as kept.
+TEST(ProfileSafety, ProfileTheUserMayNotWriteIsToldAndNotReplaced) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to run the store as the user nobody";
     TempProfile profile;
@@ -181,7 +181,9 @@ TEST(ProfileSafety, ProfileTheUserMayNotWriteIsNotReplaced) {
         SettingsStore store(profile.path());
         store.setProblemReporter(&reporter);
         store.writeInt("Int", 500);
-        return store.readInt("Int", "200", 100, 600000) == 500 && reporter.lines.empty();
+        store.writeInt("Top", 1);
+        return store.readInt("Int", "200", 100, 600000) == 500 && reporter.lines.size() == 2 &&
+               reporter.lines[0].starts_with("設定を保存できませんでした。 " + profile.path());
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(statOf(profile.path()).st_ino, before.st_ino);
