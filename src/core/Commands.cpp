@@ -152,8 +152,14 @@ const CommandRow kCommands[] = {
      .run = [](MainFrame& f, int) { f.services().outputs.stopSound(); }, .name = "stop-sound"},
     // Out of the tray, un-minimised, in front. The icon stays, as it does for
     // a click on it: a resident program keeps its icon and its tray menu.
+    // While the compact window holds the displays it comes forward instead,
+    // as for that click: the main window would show its rows without them.
     {.id = Id::ShowMainWindow, .trayText = QT_TRANSLATE_NOOP("Menu", "表示"),
-     .run = [](MainFrame& f, int) { TrayIcon::showWindow(&f); },
+     .run =
+         [](MainFrame& f, int) {
+             QWidget* compact = f.compactWindow();
+             TrayIcon::showWindow(compact != nullptr ? compact : &f);
+         },
      .name = "show"},
     // Stops that row only; its toggle would start a stopped one.
     {.id = Id::StopRow, .perRow = true,

@@ -302,6 +302,7 @@ class App:
             "PATH": fake_bin + ":" + env["PATH"],
             "HOME": folder,
         })
+        self.env = env
         self.log_path = os.path.join(folder, "program.log")
         self.log = open(self.log_path, "wb")
         self.process = subprocess.Popen([self.binary], env=env, cwd=folder,
@@ -435,6 +436,13 @@ class App:
         self.key("Return")
 
     # process
+
+    def command(self, *args, timeout=10):
+        """The program started again beside the running one, with a command
+        line (none: a plain second start); its exit status."""
+        return subprocess.run([self.binary, *args], env=self.env, cwd=self.folder,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              timeout=timeout).returncode
 
     def alive(self):
         return self.process.poll() is None
