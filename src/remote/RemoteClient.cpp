@@ -169,7 +169,7 @@ RemoteClient::Outcome RemoteClient::run(const CommandLine& commandLine) {
     if (!commandLine.status)
         return Outcome::Done;
     QVariant answer;
-    const Outcome outcome = call(QStringLiteral("Status"), {}, &answer);
+    const Outcome outcome = call(QStringLiteral("DetailedStatus"), {}, &answer);
     if (outcome != Outcome::Done)
         return outcome;
     registerRowStatusType();

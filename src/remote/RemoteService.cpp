@@ -146,10 +146,14 @@ void RemoteService::answer(const QDBusMessage& message) {
 
 void RemoteService::answerVerb(const QDBusMessage& message) {
     const QString method = message.member();
-    if (method == QLatin1String("Status")) {
+    const bool detailed = method == QLatin1String("DetailedStatus");
+    if (detailed || method == QLatin1String("Status")) {
         if (!message.signature().isEmpty())
-            return replyError(message, invalidArgs(), QStringLiteral("Status takes no arguments"));
-        return reply(message, {QVariant::fromValue(control_->status())});
+            return replyError(message, invalidArgs(),
+                              QStringLiteral("%1 takes no arguments").arg(method));
+        const RowStatusList rows = control_->status();
+        return reply(message,
+                     {detailed ? QVariant::fromValue(rows) : QVariant::fromValue(summaries(rows))});
     }
     const VerbSpec* spec = verbByMethod(method);
     if (spec == nullptr)

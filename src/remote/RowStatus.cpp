@@ -24,7 +24,32 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, tallyclock::remot
     return argument;
 }
 
+QDBusArgument& operator<<(QDBusArgument& argument, const tallyclock::remote::RowSummary& summary) {
+    const tallyclock::remote::RowStatus& row = summary.row;
+    argument.beginStructure();
+    argument << row.row << row.name << row.state << row.text << row.overtime;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument,
+                                tallyclock::remote::RowSummary& summary) {
+    tallyclock::remote::RowStatus& row = summary.row;
+    argument.beginStructure();
+    argument >> row.row >> row.name >> row.state >> row.text >> row.overtime;
+    argument.endStructure();
+    return argument;
+}
+
 namespace tallyclock::remote {
+
+RowSummaryList summaries(const RowStatusList& rows) {
+    RowSummaryList list;
+    list.reserve(rows.size());
+    for (const RowStatus& row : rows)
+        list.append(RowSummary{row});
+    return list;
+}
 
 namespace {
 
@@ -55,6 +80,8 @@ QString escaped(const QString& field) {
 void registerRowStatusType() {
     qDBusRegisterMetaType<RowStatus>();
     qDBusRegisterMetaType<RowStatusList>();
+    qDBusRegisterMetaType<RowSummary>();
+    qDBusRegisterMetaType<RowSummaryList>();
 }
 
 QString statusLines(const RowStatusList& rows) {

@@ -10,7 +10,7 @@ class QDBusArgument;
 
 namespace tallyclock::remote {
 
-// One row as Status() reports it; on the bus the structure (isssbxx).
+// One row as DetailedStatus() reports it; on the bus the structure (isssbxx).
 struct RowStatus {
     // What the two numbers hold where they do not apply.
     static constexpr qint64 kNone = std::numeric_limits<qint64>::min();
@@ -32,7 +32,17 @@ struct RowStatus {
 
 using RowStatusList = QList<RowStatus>;
 
-// Makes the structure known to QtDBus; both sides call it before using it.
+// The same row as Status() has always reported it, (isssb): scripts that read
+// Status() keep working, and the two numbers come from DetailedStatus().
+struct RowSummary {
+    RowStatus row;
+};
+
+using RowSummaryList = QList<RowSummary>;
+
+RowSummaryList summaries(const RowStatusList& rows);
+
+// Makes the structures known to QtDBus; both sides call it before using them.
 void registerRowStatusType();
 
 // One line per row: row, name, state, text and "yes"/"no" for the overtime,
@@ -49,4 +59,9 @@ QString statusJson(const RowStatusList& rows);
 QDBusArgument& operator<<(QDBusArgument& argument, const tallyclock::remote::RowStatus& row);
 const QDBusArgument& operator>>(const QDBusArgument& argument, tallyclock::remote::RowStatus& row);
 
+QDBusArgument& operator<<(QDBusArgument& argument, const tallyclock::remote::RowSummary& summary);
+const QDBusArgument& operator>>(const QDBusArgument& argument,
+                                tallyclock::remote::RowSummary& summary);
+
 Q_DECLARE_METATYPE(tallyclock::remote::RowStatus)
+Q_DECLARE_METATYPE(tallyclock::remote::RowSummary)

@@ -476,7 +476,18 @@ class RemoteControlTest : public QObject {
         QVERIFY(QTest::qWaitFor([&] { return recorder.rowChanges.size() == 3; }, 2000));
         QCOMPARE(recorder.rowChanges.last(), QStringLiteral("2 Egg running overtime"));
 
-        const QDBusMessage status = callInstance(instance, QStringLiteral("Status"));
+        // Status() keeps the five fields that scripts read; DetailedStatus()
+        // adds the two numbers.
+        const QDBusMessage summary = callInstance(instance, QStringLiteral("Status"));
+        QCOMPARE(summary.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(summary.signature(), QStringLiteral("a(isssb)"));
+        remote::RowSummaryList brief;
+        summary.arguments().constFirst().value<QDBusArgument>() >> brief;
+        QCOMPARE(brief.size(), 3);
+        QCOMPARE(brief[1].row, (remote::RowStatus{2, u"Egg"_s, u"running"_s,
+                                                  QStringLiteral("-00：00：01 "), true}));
+
+        const QDBusMessage status = callInstance(instance, QStringLiteral("DetailedStatus"));
         QCOMPARE(status.type(), QDBusMessage::ReplyMessage);
         QCOMPARE(status.signature(), QStringLiteral("a(isssbxx)"));
         remote::RowStatusList rows;
@@ -688,6 +699,8 @@ class RemoteControlTest : public QObject {
         // No Qt-internal type annotations: plain D-Bus types only.
         QCOMPARE(methods.value(ours + QStringLiteral("annotations")), QStringList());
         QCOMPARE(methods.value(ours + QStringLiteral("Status")),
+                 QStringList{u"rows:a(isssb):out"_s});
+        QCOMPARE(methods.value(ours + QStringLiteral("DetailedStatus")),
                  QStringList{u"rows:a(isssbxx):out"_s});
         QVERIFY(methods.contains(QStringLiteral("org.freedesktop.Application.ActivateAction")));
         QVERIFY(methods.contains(QStringLiteral("org.gtk.Actions.List")));
