@@ -461,6 +461,10 @@ Options:
         <source>システムエラー</source>
         <translation>Error</translation>
     </message>
+    <message>
+        <source>ｱﾗｰﾑのﾃｷｽﾄは%1文字までです（%2文字あります）。</source>
+        <translation>An alarm text holds at most %1 characters (this one has %2).</translation>
+    </message>
 </context>
 <context>
     <name>LoginStart</name>
@@ -712,6 +716,10 @@ Options:
     <message>
         <source>停止中に過ぎたアラーム</source>
         <translation>Alarms passed while not running</translation>
+    </message>
+    <message>
+        <source>%1文字を超えて切れたｺﾏﾝﾄﾞは実行しません</source>
+        <translation>A command cut off after %1 characters is not run</translation>
     </message>
 </context>
 <context>

@@ -134,10 +134,18 @@ bool Application::initialise() {
     outputs_->setFailureHandler([this](DesktopAlarmOutputs::Failure kind, const std::string& text) {
         if (!frame_ || frame_->isShutDown())
             return;
-        const bool command = kind == DesktopAlarmOutputs::Failure::Command;
         const QString what = QString::fromStdString(text);
-        frame_->failures().tell(command ? commandFailedText() : openFailedText(), what,
-                                (command ? QStringLiteral("C:") : QStringLiteral("D:")) + what);
+        switch (kind) {
+            case DesktopAlarmOutputs::Failure::Command:
+                frame_->failures().tell(commandFailedText(), what, QStringLiteral("C:") + what);
+                break;
+            case DesktopAlarmOutputs::Failure::Document:
+                frame_->failures().tell(openFailedText(), what, QStringLiteral("D:") + what);
+                break;
+            case DesktopAlarmOutputs::Failure::CutCommand:
+                frame_->failures().tell(cutCommandText(), what, QStringLiteral("X:") + what);
+                break;
+        }
     });
     addAlarmObserver([this](int row, const AlarmEntry& alarm, std::string_view displayText) {
         if (frame_)

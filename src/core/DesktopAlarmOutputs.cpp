@@ -96,6 +96,10 @@ void DesktopAlarmOutputs::runCommand(std::string_view commandLine) {
     });
 }
 
+void DesktopAlarmOutputs::refuseCutCommand(std::string_view text) {
+    relay_->post(Failure::CutCommand, std::string(text), relay_);
+}
+
 void DesktopAlarmOutputs::setFailureHandler(FailureHandler handler) {
     std::lock_guard<std::mutex> hold(relay_->lock);
     relay_->handler = std::move(handler);

@@ -44,9 +44,12 @@ class DesktopAlarmOutputs final : public AlarmOutputs {
     // the running rows again.
     void prepareSpeech() override;
 
+    void refuseCutCommand(std::string_view text) override;
+
     // A command that could not be started, a document that could not be
-    // opened: told on this thread, with the alarm's text.
-    enum class Failure { Command, Document };
+    // opened, a command not run because its stored text arrived cut: told on
+    // this thread, with the alarm's text.
+    enum class Failure { Command, Document, CutCommand };
     using FailureHandler = std::function<void(Failure, const std::string& text)>;
     void setFailureHandler(FailureHandler handler);
 

@@ -9,6 +9,7 @@
 #include "dialogkit/MessageBox.h"
 #include "logging/Logging.h"
 #include "settings/AppOptions.h"
+#include "settings/TimerSetting.h"
 
 namespace tallyclock {
 
@@ -53,6 +54,13 @@ void FailureNotices::showBox(const QString& text) {
 
 QString commandFailedText() {
     return QCoreApplication::translate("Notification", "ｺﾏﾝﾄﾞを実行できませんでした");
+}
+
+QString cutCommandText() {
+    // The room of a stored value less its time, kind and loop fields.
+    constexpr std::size_t kTextRoom = kAlarmValueRoom - 11;
+    return QCoreApplication::translate("Notification", "%1文字を超えて切れたｺﾏﾝﾄﾞは実行しません")
+        .arg(kTextRoom);
 }
 
 QString openFailedText() {

@@ -43,5 +43,6 @@ class FailureNotices final : public QObject {
 // The texts, for the notices and their tests.
 QString commandFailedText();
 QString openFailedText();
+QString cutCommandText();
 
 }  // namespace tallyclock

@@ -53,6 +53,8 @@ QValidator::State TypingLimit::validate(QString& input, int& pos) const {
         ++start;
     if (start > 0 && start < end && input.at(start).isLowSurrogate())
         --start;  // never split a character
+    if (keepsLongInsertions_ && characterCount(input.mid(start, end - start)) > 1)
+        return Acceptable;
 
     qsizetype cut = end;
     while (excess > 0 && cut > start) {

@@ -23,6 +23,10 @@ class TypingLimit final : public QValidator {
     TypingLimit(QLineEdit* field, qsizetype maxChars, bool digitsOnly = false);
 
     void setMaxChars(qsizetype maxChars) { maxChars_ = maxChars; }
+    // A paste or commit of more than one character that does not fit is kept
+    // whole instead of cut, for a field whose text is refused when too long;
+    // typing still stops at the limit.
+    void setKeepsLongInsertions(bool keep) { keepsLongInsertions_ = keep; }
     qsizetype maxChars() const { return maxChars_; }
 
     State validate(QString& input, int& pos) const override;
@@ -31,6 +35,7 @@ class TypingLimit final : public QValidator {
     QLineEdit* field_;
     qsizetype maxChars_;
     bool digitsOnly_;
+    bool keepsLongInsertions_ = false;
     QString shown_;  // the field's text before the change being validated
 };
 

@@ -18,12 +18,14 @@
 #include <limits>
 
 #include "dialogkit/MessageBox.h"
+#include "dialogkit/TypingLimit.h"
 #include "editor/AlarmListModel.h"
 #include "editor/EditorControls.h"
 #include "editor/EditorIds.h"
 #include "editor/FileChooser.h"
 #include "engine/AlarmActions.h"
 #include "engine/AlarmKinds.h"
+#include "settings/Text.h"
 #include "settings/TimerSetting.h"
 
 namespace tallyclock {
@@ -35,6 +37,8 @@ namespace {
 
 const char* const kEnterAlarmText =
     QT_TRANSLATE_NOOP("Editor", "ファイル/音声/コマンドを入力してください。　　");
+const char* const kAlarmTextTooLong =
+    QT_TRANSLATE_NOOP("Editor", "ｱﾗｰﾑのﾃｷｽﾄは%1文字までです（%2文字あります）。");
 const char* const kTestOn = QT_TRANSLATE_NOOP("Editor", "♪On");
 const char* const kTestOff = QT_TRANSLATE_NOOP("Editor", "♪Off");
 const char* const kPlaceholderText = "{%N}";
@@ -140,6 +144,10 @@ void AlarmEditor::buildEditor(EditorBuilder& build) {
     textCaption_->setObjectName(QStringLiteral("alarmTextCaption"));
     controls_.add(kAlarmTextCaption, textCaption_);
     text_ = build.editableList(kAlarmText, "alarmText", 200, {36, 282, 164, 13});
+    // A paste longer than the room is kept whole, to be refused when stored
+    // rather than cut into another command.
+    if (auto* limit = text_->lineEdit()->findChild<TypingLimit*>())
+        limit->setKeepsLongInsertions(true);
     chooseFile_ = build.button(kChooseFile, "chooseFile", QT_TRANSLATE_NOOP("Editor", "選択"),
                                {200, 282, 24, 13});
     placeholder_ = build.button(kPlaceholder, "placeholder", kPlaceholderText, {200, 282, 24, 13});
@@ -230,10 +238,14 @@ void AlarmEditor::load(const std::vector<AlarmEntry>& alarms) {
     }
 }
 
-std::vector<AlarmEntry> AlarmEditor::alarmsToSave() {
-    if (!text_->currentText().isEmpty())
-        updateAlarm(selectedAlarm());
+std::optional<std::vector<AlarmEntry>> AlarmEditor::alarmsToSave() {
+    if (!text_->currentText().isEmpty() && !updateAlarm(selectedAlarm()))
+        return std::nullopt;
     sortAlarmList();
+    // One read from a profile written elsewhere may be longer than is stored.
+    for (const AlarmEntry& alarm : alarms_->alarms())
+        if (refuseLongText(static_cast<qsizetype>(utf8Length(alarm.text))))
+            return std::nullopt;
     return alarms_->alarms();
 }
 
@@ -384,13 +396,24 @@ void AlarmEditor::onSelectionChanged(const QItemSelection& selected,
         revertAlarm(row, alarms_->alarm(row).time);
 }
 
+bool AlarmEditor::refuseLongText(qsizetype chars) {
+    // Cut to the room it would be another command, file or sentence than the
+    // one written: a cut command would run as something else.
+    if (chars <= static_cast<qsizetype>(kAlarmTextRoom))
+        return false;
+    showMessage(&dialog_, MessageKind::Stop, tx(kAlarmTextTooLong).arg(kAlarmTextRoom).arg(chars));
+    return true;
+}
+
 bool AlarmEditor::checkText(QString& text) {
     const QString shown = text_->currentText();
-    text = leftChars(storedAlarmText(shown), kAlarmValueRoom);
+    text = storedAlarmText(shown);
     if (text.isEmpty()) {
         showMessage(&dialog_, MessageKind::Stop, tx(kEnterAlarmText));
         return false;
     }
+    if (refuseLongText(characterCount(text)))
+        return false;
     addRecentText(leftChars(shown, kAlarmValueRoom), true);
     clearedKindRadio_ = -1;
     return true;
@@ -406,13 +429,14 @@ AlarmForm AlarmEditor::readForm(const QString& text) const {
     return form;
 }
 
-void AlarmEditor::updateAlarm(int item) {
+bool AlarmEditor::updateAlarm(int item) {
     QString text;
     if (!checkText(text))
-        return;
+        return false;
     if (item < 0 || item >= alarms_->rowCount())
-        return;
+        return true;
     alarms_->replace(item, alarmOfForm(readForm(text)), leftChars(time_->text(), kTimeTextRoom));
+    return true;
 }
 
 // Changes the selection without the editing model taking part.

@@ -5,6 +5,7 @@
 #include <QTime>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "editor/SettingForm.h"
@@ -55,7 +56,8 @@ class AlarmEditor : public QObject {
     // Shows a loaded setting's alarms; its texts join the text list.
     void load(const std::vector<AlarmEntry>& alarms);
     // What a save stores: the edited alarm taken in, the list sorted.
-    std::vector<AlarmEntry> alarmsToSave();
+    // None when a text is too long to store (the user has been told).
+    std::optional<std::vector<AlarmEntry>> alarmsToSave();
     // The list as it stands, unsorted and without the edit in the fields.
     const std::vector<AlarmEntry>& listed() const;
 
@@ -64,7 +66,8 @@ class AlarmEditor : public QObject {
     void setTextFromDrop(const QString& path);
 
     void addAlarm();
-    void updateAlarm(int item);
+    // False when the text was refused (the user has been told).
+    bool updateAlarm(int item);
     void revertAlarm(int item, int itemData);
     void deleteAlarm();
     void sortAlarmList();
@@ -85,6 +88,8 @@ class AlarmEditor : public QObject {
     void chooseFile();
     void insertPlaceholder();
     bool checkText(QString& text);
+    // Tells the user and says true when a text of this many characters does not fit.
+    bool refuseLongText(qsizetype chars);
     void addRecentText(const QString& text, bool atTop);
     AlarmForm readForm(const QString& text) const;
     AlarmKind shownKind() const;

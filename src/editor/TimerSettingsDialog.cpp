@@ -492,7 +492,10 @@ bool TimerSettingsDialog::saveSetting() {
     TimerSetting setting = settingOfForm(readForm());
     setting.name = *name;
 
-    setting.alarms = alarms_->alarmsToSave();
+    std::optional<std::vector<AlarmEntry>> alarms = alarms_->alarmsToSave();
+    if (!alarms)
+        return false;
+    setting.alarms = std::move(*alarms);
     for (AlarmEntry& alarm : setting.alarms)
         utf8Truncate(alarm.text, kAlarmTextRoom);
     // A text the profile's encoding cannot hold stops the whole save.

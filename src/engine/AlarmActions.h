@@ -36,6 +36,9 @@ class AlarmOutputs {
     virtual void shellOpen(std::string_view target) = 0;
     // Speaks the text, ending what is still spoken; nothing without an engine.
     virtual void speak(std::string_view text) = 0;
+    // A command or document whose stored text arrived cut is never started:
+    // what is left of it is told here instead.
+    virtual void refuseCutCommand(std::string_view /*text*/) {}
     // A voice alarm is coming: have the speech engine made now, in the
     // background, so that the first text is not held up by making it.
     virtual void prepareSpeech() {}

@@ -33,10 +33,15 @@ void fireVoice(const AppOptions& options, AlarmOutputs& outputs, const AlarmEntr
 }
 
 // A single word is a document, folder or URL; anything with a space is a
-// program with its arguments.
+// program with its arguments. One whose stored text arrived cut would be
+// another command than the one written: it never runs.
 void fireCommand(const AppOptions&, AlarmOutputs& outputs, const AlarmEntry& alarm,
                  std::string_view) {
     const std::string_view text = alarm.text;
+    if (alarm.cut) {
+        outputs.refuseCutCommand(text);
+        return;
+    }
     if (text.find(' ') == std::string_view::npos) {
         outputs.shellOpen(text);
     } else {

@@ -20,6 +20,8 @@ struct AlarmEntry {
     char kind = '\0';              // the kind's letter (engine/AlarmKinds.h); '\0' when missing
     std::int32_t loopSeconds = 0;  // 0 plays once
     std::string text;
+    // The stored value was longer than a reader takes: text is not all of it.
+    bool cut = false;
     bool operator==(const AlarmEntry&) const = default;
 };
 

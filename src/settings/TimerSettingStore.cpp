@@ -87,10 +87,16 @@ TimerSetting loadTimerSetting(const SettingsStore& store, std::string_view name)
     setting.amPmOrPast = keys::kAmPmOrPast.read(store, name);
     setting.displayFormat = keys::kDisplayFormat.read(store, name);
     for (std::size_t i = 0; i < kMaxAlarms; ++i) {
-        std::string value = store.readText(alarmKey(i), "", kAlarmValueRoom + 1, name);
+        // One character more than the room shows a value that does not fit.
+        std::string value = store.readText(alarmKey(i), "", kAlarmValueRoom + 2, name);
         if (value.empty())
             break;
-        setting.alarms.push_back(decodeAlarm(value));
+        const bool cut = utf8Length(value) > kAlarmValueRoom;
+        if (cut)
+            utf8Truncate(value, kAlarmValueRoom);
+        AlarmEntry alarm = decodeAlarm(value);
+        alarm.cut = cut;
+        setting.alarms.push_back(std::move(alarm));
     }
     return setting;
 }

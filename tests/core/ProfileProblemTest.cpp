@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "CoreTestSupport.h"
+#include "core/Commands.h"
 #include "core/TimerPanel.h"
 #include "dialogkit/MessageBox.h"
 
@@ -80,6 +81,38 @@ class ProfileProblemTest : public QObject {
         QCOMPARE(showMessage(nullptr, MessageKind::Exclamation, QStringLiteral("unanswered"), 100),
                  MessageResult::Ok);
         QVERIFY(clock.elapsed() < 5000);
+    }
+
+    // A command alarm longer than a stored value holds, from a profile written
+    // elsewhere: cut, it would touch another file than the one written. It is
+    // not run, and told once however often it comes.
+    void cutCommandFromAnotherProfileIsNotRunAndToldOnce() {
+        Profile profile;
+        profile.addSetting("Long", Elapsed, 0, 0);
+        const std::string command = "touch /tmp/long_" + std::string(400, 'x');
+        profile.set("Alarm0", "000001C0000" + command, "Long");
+        profile.set("Alarm1", "000002C0000" + command, "Long");
+        profile.set("Alarm2", "000003C0000touch /tmp/short", "Long");
+        Program program(profile);
+        QVERIFY(program.initialised);
+        nextBox();
+        program.frame().panel()->combo(0)->setCurrentText(QStringLiteral("Long"));
+        program.frame().dispatchCommand(CommandId::RowButton, 0);
+        std::optional<MessageRequest> told;
+        int boxes = 0;
+        for (int i = 0; i < 20; ++i) {
+            program.clock.advanceMillis(200);
+            program.frame().tick();
+            if (std::optional<MessageRequest> box = nextBox()) {
+                told = box;
+                ++boxes;
+            }
+        }
+        QCOMPARE(program.commands, std::vector<std::string>{"touch /tmp/short"});
+        QCOMPARE(boxes, 1);
+        QVERIFY2(
+            told->text.startsWith(QString::fromUtf8("288文字を超えて切れたｺﾏﾝﾄﾞは実行しません")),
+            qPrintable(told->text));
     }
 
     void folderInThePlaceOfTheProfileIsToldAtStartUp() {

@@ -2,7 +2,9 @@
 // The timer settings dialog acted on as a user does: set-up, the controls
 // that drive one another, the alarm list's editing model, saving, deleting
 // and ordering the names, and how the dialog closes.
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -475,6 +477,47 @@ class EditorDialogTest : public QObject {
         QCOMPARE(textOf(*dialog, kAlarmText), QStringLiteral("new"));
         click(*dialog, kDeleteAlarm);  // nothing selected: nothing happens
         QCOMPARE(alarmRows(*dialog).size(), 2);
+    }
+
+    // A pasted command longer than its field is kept whole, not cut into
+    // another command: stored whole when it fits the stored room, refused
+    // with the room in the message when it does not.
+    void longCommandIsStoredWholeOrRefused() {
+        EditorFixture f;
+        auto dialog = f.open();
+        type(*dialog, kNameCombo, QStringLiteral("Long"));
+        type(*dialog, kAlarmSeconds, QStringLiteral("10"));
+        click(*dialog, kAlarmKindCommand);
+        const auto paste = [&](const QString& text) {
+            type(*dialog, kAlarmText, QStringLiteral("x"));
+            QLineEdit* edit = editOf(*dialog, kAlarmText);
+            edit->selectAll();
+            QApplication::clipboard()->setText(text);
+            edit->paste();
+            QCOMPARE(edit->text(), text);
+        };
+        const QString fits = u"touch /tmp/"_s + QString(279 - 11, u'x');
+        paste(fits);
+        click(*dialog, kAddAlarm);
+        QCOMPARE(alarmCount(*dialog), 1);
+
+        const QString tooLong = u"touch /tmp/"_s + QString(400, u'y');
+        paste(tooLong);
+        clearLastMessageRequest();
+        setNextMessageAnswer(MessageResult::Ok);
+        click(*dialog, kAddAlarm);
+        QCOMPARE(lastMessage(), u"ｱﾗｰﾑのﾃｷｽﾄは279文字までです（411文字あります）。"_s);
+        QCOMPARE(alarmCount(*dialog), 1);
+        // Saving with it in the field stores nothing.
+        setNextMessageAnswer(MessageResult::Ok);
+        click(*dialog, kSave);
+        QCOMPARE(f.fileText().find("Alarm0"), std::string::npos);
+
+        type(*dialog, kAlarmText, QString());
+        click(*dialog, kSave);
+        QVERIFY2(f.fileText().find("Alarm0=000010C0000" + fits.toStdString() + "\n") !=
+                     std::string::npos,
+                 f.fileText().c_str());
     }
 
     void emptyTextIsRefused() {

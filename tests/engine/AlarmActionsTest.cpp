@@ -28,6 +28,9 @@ class RecordingOutputs final : public AlarmOutputs {
         spoken.emplace_back(text);
     }
     void prepareSpeech() override { ++speechPrepared; }
+    void refuseCutCommand(std::string_view text) override {
+        calls.push_back("refuse " + std::string(text));
+    }
 };
 
 // The options as a fresh profile gives them: sound on, 時間/分/秒.
@@ -55,6 +58,19 @@ struct FireCase {
 };
 
 class FireAlarm : public ::testing::TestWithParam<FireCase> {};
+
+// A command or document whose stored text arrived cut runs as nothing else:
+// it is refused and told, whatever its form.
+TEST(FireAlarmCut, CutCommandOrDocumentIsRefusedNotRun) {
+    OptionsFixture f;
+    for (const char* text : {"touch /tmp/long_xx", "/home/u/long_report"}) {
+        RecordingOutputs out;
+        AlarmEntry alarm{0, 'C', 0, text};
+        alarm.cut = true;
+        fireAlarm(f.options, out, alarm, " 5 min");
+        EXPECT_EQ(out.calls, std::vector<std::string>{"refuse " + std::string(text)});
+    }
+}
 
 TEST_P(FireAlarm, Actions) {
     const FireCase& c = GetParam();

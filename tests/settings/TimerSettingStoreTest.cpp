@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "settings/Text.h"
 #include "settings/TimerSetting.h"
 #include "settings/TimerSettingStore.h"
 #include "support/TempProfile.h"
@@ -215,6 +218,39 @@ TEST(TimerSetting, JapaneseTextsAtTheirLimitsRoundTrip) {
     SettingsStore fresh(profile.path());
     EXPECT_EQ(readSettingNames(fresh), std::vector<std::string>{setting.name});
     EXPECT_EQ(loadTimerSetting(fresh, setting.name), setting);
+}
+
+// A value longer than a reader takes (written elsewhere) arrives cut and says
+// so; one that just fits does not. In characters, Japanese ones too.
+TEST(TimerSetting, ValueLongerThanTheRoomArrivesMarkedCut) {
+    const std::string head = "000001C0000";  // 11 characters before the text
+    const auto repeat = [](const char* piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += piece;
+        return text;
+    };
+    struct Case {
+        std::string text;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"touch /tmp/" + repeat("x", 288 - 11), false},
+        {"touch /tmp/" + repeat("x", 289 - 11), true},
+        {"touch /tmp/" + repeat("x", 100000), true},
+        {repeat("長", 288), false},
+        {repeat("長", 289), true},
+    };
+    for (const Case& c : cases) {
+        TempProfile profile;
+        profile.write("[Default]\nName0=Long\n[Long]\nType=1\nAlarm0=" + head + c.text + "\n");
+        SettingsStore store(profile.path());
+        const TimerSetting setting = loadTimerSetting(store, "Long");
+        ASSERT_EQ(setting.alarms.size(), 1u);
+        EXPECT_EQ(setting.alarms[0].cut, c.cut) << utf8Length(c.text);
+        EXPECT_EQ(utf8Length(setting.alarms[0].text),
+                  std::min<std::size_t>(utf8Length(c.text), 288));
+    }
 }
 
 TEST(TimerSetting, ReservedNamesNeverTouchTheOptions) {
