@@ -11,7 +11,7 @@ namespace tallyclock {
 
 // Starts programs with spawnDetached on a thread of its own, in the order
 // they were handed over, so that a burst of command alarms never holds up
-// the caller: each start forks the whole program once.
+// the caller: each start waits until its program has been executed.
 class LaunchQueue {
   public:
     LaunchQueue();

@@ -131,6 +131,40 @@ TEST_F(Launch, ChildGetsNullStandardStreamsNoOtherDescriptorsOurFolderAndEnviron
                                             fs::canonical(dir_).string() + "\nprobe value\n");
 }
 
+// What we ignore or block is not handed on, the program is in a session of its own, and
+// its parent is not us (the middle step that started it has ended).
+TEST_F(Launch, ProgramHasDefaultSignalsItsOwnSessionAndAnotherParent) {
+    struct sigaction ignore {};
+    struct sigaction oldInt {};
+    struct sigaction oldPipe {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGINT, &ignore, &oldInt);
+    ::sigaction(SIGPIPE, &ignore, &oldPipe);
+    sigset_t usr1;
+    sigset_t oldMask;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    ::pthread_sigmask(SIG_BLOCK, &usr1, &oldMask);
+    run("sh -c \"(grep -E '^(SigBlk|SigIgn)' /proc/$$/status; cut -d' ' -f4,6 /proc/$$/stat)"
+        " > probe.tmp; mv probe.tmp probe.txt\"");
+    ::pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+    ::sigaction(SIGINT, &oldInt, nullptr);
+    ::sigaction(SIGPIPE, &oldPipe, nullptr);
+    ASSERT_TRUE(waitForFile(dir_ / "probe.txt"));
+    std::istringstream probe(read(dir_ / "probe.txt"));
+    std::string blocked, ignored;
+    long parent = 0, session = 0;
+    probe >> blocked >> blocked >> ignored >> ignored >> parent >> session;
+    EXPECT_EQ(blocked, "0000000000000000");
+    // Signals 32 and 33 are the C library's own: posix_spawn starts every program with
+    // them ignored, and the library sets its handlers itself where it uses them.
+    const unsigned long long libraryOwn = 3ULL << 31;
+    EXPECT_EQ(std::stoull(ignored, nullptr, 16) & ~libraryOwn, 0U) << ignored;
+    EXPECT_NE(parent, static_cast<long>(::getpid()));
+    EXPECT_GT(parent, 0);
+    EXPECT_NE(session, static_cast<long>(::getsid(0)));
+}
+
 TEST_F(Launch, ManyLaunchesLeaveNoChildAndNoZombie) {
     for (int i = 0; i < 200; ++i) {
         run("true " + std::to_string(i));
