@@ -90,6 +90,7 @@ class RowAlarms final : public AlarmHandler {
             notices_->alarmsMissed(row_, missed);
     }
     void prepareSpeech() override { actions_.prepareSpeech(); }
+    void prepareSound() override { actions_.prepareSound(); }
 
   private:
     int row_;

@@ -238,7 +238,7 @@ void Application::loadSpeech() {
     speech_->load(store_.get(), frame_.get());
     // A row with voice alarms may have started before the engine was loaded.
     const std::array<TimerRow*, 3> rows{rows_[0].get(), rows_[1].get(), rows_[2].get()};
-    prepareSpeech(rows);
+    prepareOutputs(rows);
 }
 
 }  // namespace tallyclock

@@ -128,7 +128,7 @@ const CommandRow kCommands[] = {
      .trayText = QT_TRANSLATE_NOOP("Menu", "音声"),
      .run = [](MainFrame& f, int) {
          toggleSwitch(f, Id::SoundSwitch);
-         prepareSpeech(f.services().rows);
+         prepareOutputs(f.services().rows);
      },
      .stored = &options::kSoundOn, .option = &AppOptions::soundOn},
     {.id = Id::NotifySwitch, .mainText = QT_TRANSLATE_NOOP("Menu", "通知(&N)"),
@@ -143,7 +143,7 @@ const CommandRow kCommands[] = {
      .run = [](MainFrame& f, int) {
          runSpeechDialog(&f, f.services().speech, f.services().store);
          // The dialog leaves a new engine that nothing has made yet.
-         prepareSpeech(f.services().rows);
+         prepareOutputs(f.services().rows);
      }},
     {.id = Id::ToTray, .mainText = QT_TRANSLATE_NOOP("Menu", "ﾀｽｸﾄﾚｲへ(&C)"),
      .trayText = QT_TRANSLATE_NOOP("Menu", "ﾀｽｸﾄﾚｲへ"), .run = hideToTray},

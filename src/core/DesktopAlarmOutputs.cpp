@@ -130,6 +130,14 @@ void DesktopAlarmOutputs::prepareSpeech() {
         speech_.prepare();
 }
 
+void DesktopAlarmOutputs::prepareSound() {
+    sound();
+}
+
+bool DesktopAlarmOutputs::soundReady() const {
+    return player_ && player_->isReady();
+}
+
 bool DesktopAlarmOutputs::soundPlaying() const {
     return player_ && player_->isPlaying();
 }

@@ -20,8 +20,9 @@ class SpeechEngine;
 
 // The alarm actions' outside world on this desktop: the one sound player with
 // its stop timer (102), detached commands, the desktop's opener and the speech
-// engine. The sound player is made on first use, so that starting sound costs
-// neither start-up time nor memory until a sound is played.
+// engine. The sound player is made when a row with sound alarms starts (or at
+// the first sound), so that sound costs neither start-up time nor memory
+// until it may be played.
 class DesktopAlarmOutputs final : public AlarmOutputs {
   public:
     using TextAction = std::function<void(const std::string&)>;
@@ -43,6 +44,8 @@ class DesktopAlarmOutputs final : public AlarmOutputs {
     // Before the speech engine is loaded this does nothing: loading it asks
     // the running rows again.
     void prepareSpeech() override;
+    // Makes the sound player, which loads the sound module in the background.
+    void prepareSound() override;
 
     void refuseCutCommand(std::string_view text) override;
 
@@ -56,6 +59,8 @@ class DesktopAlarmOutputs final : public AlarmOutputs {
     // Runs once before the first spoken text; loads the speech engine late.
     void setBeforeFirstSpeech(std::function<void()> action) { beforeSpeech_ = std::move(action); }
 
+    // The sound module is loaded and the player's stream made: a sound now starts at once.
+    bool soundReady() const;
     bool soundPlaying() const;
     bool soundLooping() const;
     // The file that plays (a system sound's theme file); empty in silence.

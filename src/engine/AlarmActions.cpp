@@ -179,6 +179,13 @@ bool isVoiceAlarm(const AlarmEntry& alarm) {
     return kind != nullptr && kind->kind == AlarmKind::Voice && !alarm.text.empty();
 }
 
+bool isSoundAlarm(const AlarmEntry& alarm) {
+    const AlarmKindInfo* kind = findAlarmKind(alarm.kind);
+    return kind != nullptr &&
+           (kind->kind == AlarmKind::SystemSound || kind->kind == AlarmKind::SoundFile) &&
+           !alarm.text.empty();
+}
+
 void fireAlarm(const AppOptions& options, AlarmOutputs& outputs, const AlarmEntry& alarm,
                std::string_view displayText) {
     const AlarmKindInfo* kind = findAlarmKind(alarm.kind);
@@ -190,6 +197,11 @@ void fireAlarm(const AppOptions& options, AlarmOutputs& outputs, const AlarmEntr
 void AlarmActions::prepareSpeech() {
     if (options_.soundOn)
         outputs_.prepareSpeech();
+}
+
+void AlarmActions::prepareSound() {
+    if (options_.soundOn)
+        outputs_.prepareSound();
 }
 
 }  // namespace tallyclock

@@ -42,6 +42,9 @@ class AlarmOutputs {
     // A voice alarm is coming: have the speech engine made now, in the
     // background, so that the first text is not held up by making it.
     virtual void prepareSpeech() {}
+    // A sound alarm is coming: have the sound back end loaded now, in the
+    // background, so that the first sound starts at its second.
+    virtual void prepareSound() {}
 };
 
 // Where a row's tick sends the alarms that are due.
@@ -54,10 +57,15 @@ class AlarmHandler {
     virtual void reportMissed(int /*row*/, const MissedAlarms& /*missed*/) {}
     // A running row has voice alarms to come.
     virtual void prepareSpeech() {}
+    // A running row has sound alarms to come.
+    virtual void prepareSound() {}
 };
 
 // Whether the alarm speaks when it fires (with the sound switch on).
 bool isVoiceAlarm(const AlarmEntry& alarm);
+// Whether the alarm plays a system sound or a sound file when it fires (with the sound
+// switch on).
+bool isSoundAlarm(const AlarmEntry& alarm);
 
 // The voice text of an alarm: the display text put in place of the first
 // "{%N}" (or, without one, the first "{%n}"), its trailing unit replaced by the
@@ -80,8 +88,9 @@ class AlarmActions final : public AlarmHandler {
     void fireAlarm(const AlarmEntry& alarm, std::string_view displayText) override {
         tallyclock::fireAlarm(options_, outputs_, alarm, displayText);
     }
-    // With the sound switch off nothing speaks, so nothing is made.
+    // With the sound switch off nothing speaks or sounds, so nothing is made.
     void prepareSpeech() override;
+    void prepareSound() override;
 
   private:
     const AppOptions& options_;

@@ -160,7 +160,7 @@ void TimerRow::start(Moment now) {
     load(now);
     view_.showRowState(index_, previous, state_);
     tick(now);
-    prepareSpeech();
+    prepareOutputs();
 }
 
 void TimerRow::showSelection(Moment now) {
@@ -242,7 +242,7 @@ bool TimerRow::resume(Moment now, const RunRecord& record, std::int64_t lateLimi
         state_ = RowState::RunningPausable;
         view_.showRowState(index_, previous, state_);
         tick(now, TickGap{GapKind::NotRunning, lateLimit});
-        prepareSpeech();
+        prepareOutputs();
     }
     return true;
 }
@@ -311,17 +311,21 @@ void TimerRow::load(Moment moment) {
     }
 }
 
-void TimerRow::prepareSpeech() {
+void TimerRow::prepareOutputs() {
     if (!isRunning())
         return;
     const auto loaded = std::span<const AlarmEntry>(alarms_).first(alarmCount_);
     if (std::ranges::any_of(loaded, isVoiceAlarm))
         alarmHandler_.prepareSpeech();
+    // Loaded at the Start rather than at the first sound, which would come late by the
+    // module's loading.
+    if (std::ranges::any_of(loaded, isSoundAlarm))
+        alarmHandler_.prepareSound();
 }
 
-void prepareSpeech(std::span<TimerRow* const> rows) {
+void prepareOutputs(std::span<TimerRow* const> rows) {
     for (TimerRow* row : rows)
-        row->prepareSpeech();
+        row->prepareOutputs();
 }
 
 void TimerRow::loadAlarms(std::vector<AlarmEntry>&& alarms) {

@@ -79,9 +79,9 @@ class TimerRow {
     // reaches zero.
     std::optional<std::int64_t> zeroAtWallMillis(Moment now) const;
 
-    // While the row runs with a voice alarm, has its alarm handler prepare
-    // speech; Start does it too.
-    void prepareSpeech();
+    // While the row runs with a voice or a sound alarm, has its alarm handler
+    // prepare speech or sound; every Start does it too, whatever its route.
+    void prepareOutputs();
 
     int index() const { return index_; }
     RowState state() const { return state_; }
@@ -188,9 +188,9 @@ inline constexpr std::int64_t kSharedTickMs = 2;
 // ticks.
 std::int64_t msToNextSecond(std::span<TimerRow* const> rows, Moment now);
 
-// prepareSpeech on each row: after the speech engine was (re)loaded or the
+// prepareOutputs on each row: after the speech engine was (re)loaded or the
 // sound switched on.
-void prepareSpeech(std::span<TimerRow* const> rows);
+void prepareOutputs(std::span<TimerRow* const> rows);
 
 // tickRows that also knows whether the tick comes after a gap.
 class RowTicker {

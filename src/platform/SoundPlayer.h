@@ -40,6 +40,8 @@ class SoundPlayer : public QObject {
     // Ends the sound at once; nothing when silent.
     void stop();
 
+    // The back end has been opened and its stream made: a sound now begins at once.
+    bool isReady() const { return loaded_ && stream_ != nullptr; }
     bool isPlaying() const { return playing_; }
     bool isLooping() const { return playing_ && looping_; }
     // The file that plays now (after alias and default resolution); empty when silent.

@@ -490,6 +490,69 @@ class MainWindowTest : public QObject {
         frame.tick();
         QCOMPARE(frame.panel()->display(1)->text(), u8(" 00：00：01 "));
     }
+    // A row with a sound alarm has the sound module loaded and the stream made at its
+    // Start, by any route, so that its first sound begins at its second; a row with only
+    // a command, or a Start with the sound off, loads nothing until the sound is on.
+    void soundRowLoadsTheSoundModuleAtItsStart_data() {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("Ctrl+S") << QStringLiteral("keys");
+        QTest::newRow("auto-start") << QStringLiteral("auto");
+        QTest::newRow("sound switched on") << QStringLiteral("switch");
+    }
+    void soundRowLoadsTheSoundModuleAtItsStart() {
+        QFETCH(QString, route);
+        Profile profile;
+        profile.addSetting("Run", Remaining, 0, 300, {{0, 'C', 0, "true now"}});
+        profile.addSetting("Bell", Remaining, 0, 300, {{0, 'S', 0, "ビープ音/.Default"}});
+        profile.set("Save", "1");
+        profile.set("Select0", "Run");
+        profile.set("Select1", "Bell");
+        if (route == QStringLiteral("auto"))
+            profile.set("Auto", "1");
+        Program program(profile);
+        MainFrame& frame = program.frame();
+        DesktopAlarmOutputs& outputs = program.app->outputs();
+        if (route != QStringLiteral("auto")) {
+            showActive(frame);
+            QVERIFY(!program.row(1).isRunning());
+            if (route == QStringLiteral("switch"))
+                frame.dispatchCommand(CommandId::SoundSwitch);
+            press(frame, 'S');
+            QVERIFY(program.row(1).isRunning());
+            if (route == QStringLiteral("switch")) {
+                QVERIFY(!outputs.soundReady());
+                frame.dispatchCommand(CommandId::SoundSwitch);
+            }
+        }
+        QVERIFY(program.row(1).isRunning());
+        QTRY_VERIFY(outputs.soundReady());
+        QVERIFY(!outputs.soundPlaying());
+        QCOMPARE(program.recorder.recordedSeconds(), 0.0);
+
+        program.clock.advance(299);
+        frame.tick();
+        QVERIFY(!outputs.soundPlaying());
+        program.clock.advance(1);
+        frame.tick();
+        QVERIFY(outputs.soundPlaying());
+        QTRY_VERIFY(program.recorder.recordedSeconds() > 0);
+    }
+    void commandRowLoadsNoSound() {
+        Profile profile;
+        profile.addSetting("Run", Remaining, 0, 300, {{0, 'C', 0, "true now"}});
+        profile.set("Save", "1");
+        profile.set("Auto", "1");
+        profile.set("Select0", "Run");
+        Program program(profile);
+        QVERIFY(program.row(0).isRunning());
+        QVERIFY(!program.app->outputs().soundReady());
+        program.clock.advance(299);
+        program.frame().tick();
+        program.clock.advance(1);
+        program.frame().tick();
+        QCOMPARE(program.commands, std::vector<std::string>{"true now"});
+        QVERIFY(!program.app->outputs().soundReady());
+    }
     // A row that starts with a voice alarm, by the keyboard or auto-started
     // before the speech engine is loaded, has the engine get ready before the
     // alarm fires, and again when the speech dialog reloads it; rows without

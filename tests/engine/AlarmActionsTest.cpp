@@ -12,6 +12,7 @@ class RecordingOutputs final : public AlarmOutputs {
     std::vector<std::string> calls;
     std::vector<std::string> spoken;
     int speechPrepared = 0;
+    int soundPrepared = 0;
 
     void stopSound() override { calls.push_back("stop"); }
     void playSound(std::string_view sound, SoundSource source, int loopFor) override {
@@ -31,6 +32,7 @@ class RecordingOutputs final : public AlarmOutputs {
     void refuseCutCommand(std::string_view text) override {
         calls.push_back("refuse " + std::string(text));
     }
+    void prepareSound() override { ++soundPrepared; }
 };
 
 // The options as a fresh profile gives them: sound on, 時間/分/秒.
@@ -243,20 +245,28 @@ TEST(AlarmActions, RowsReachTheOutputsThroughTheHandler) {
     EXPECT_EQ(out.spoken.size(), 1u);
 }
 
-TEST(AlarmActions, SpeechIsPreparedOnlyWithTheSoundOn) {
+TEST(AlarmActions, SpeechAndSoundArePreparedOnlyWithTheSoundOn) {
     OptionsFixture f;
     RecordingOutputs out;
     AlarmActions actions(f.options, out);
     RecordingView view;
-    storeSetting(f.store, "Tea", {"2", "0", "300", "0", "2", {alarmValue(0, 'V', "残り")}});
+    storeSetting(f.store, "Tea",
+                 {"2",
+                  "0",
+                  "300",
+                  "0",
+                  "2",
+                  {alarmValue(0, 'V', "残り"), alarmValue(10, 'W', "/tmp/tea.wav")}});
     view.name = "Tea";
     TimerRow row(0, f.store, view, actions);
     row.applyCommand(1781085600, RowCommand::Start);
     EXPECT_EQ(out.speechPrepared, 1);
+    EXPECT_EQ(out.soundPrepared, 1);
     EXPECT_TRUE(out.calls.empty());
     f.options.soundOn = false;
     row.applyCommand(1781085600, RowCommand::Start);
     EXPECT_EQ(out.speechPrepared, 1);
+    EXPECT_EQ(out.soundPrepared, 1);
 }
 
 }  // namespace

@@ -96,11 +96,13 @@ class RecordingAlarms final : public AlarmHandler {
     std::vector<FiredAlarm> fired;
     std::vector<MissedAlarms> missed;
     int speechPrepared = 0;
+    int soundPrepared = 0;
     void fireAlarm(const AlarmEntry& alarm, std::string_view displayText) override {
         fired.push_back({alarm.time, alarm.text, std::string(displayText), now});
     }
     void reportMissed(int, const MissedAlarms& report) override { missed.push_back(report); }
     void prepareSpeech() override { ++speechPrepared; }
+    void prepareSound() override { ++soundPrepared; }
 };
 
 // One stored setting: the scalar keys as stored texts, the alarms as values.

@@ -402,11 +402,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClockStartCursor,
                                            CursorCase{"AfterAll", at(23, 0, 0), 2}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-// Whether Start has speech prepared: only for an alarm that will speak.
+// Whether Start has speech and sound prepared: only for an alarm that will speak or sound.
 struct PrepareCase {
     const char* name;
     std::vector<std::string> alarms;
     int prepared;
+    int soundPrepared;
 };
 
 std::vector<std::string> soundsThenVoice(int sounds) {
@@ -417,26 +418,32 @@ std::vector<std::string> soundsThenVoice(int sounds) {
     return alarms;
 }
 
-class StartPreparesSpeech : public ::testing::TestWithParam<PrepareCase> {};
+class StartPreparesOutputs : public ::testing::TestWithParam<PrepareCase> {};
 
-TEST_P(StartPreparesSpeech, Count) {
+TEST_P(StartPreparesOutputs, Count) {
     RowFixture f;
     f.start({"1", "0", "0", "0", "0", GetParam().alarms}, at(10, 0, 0));
     EXPECT_EQ(f.alarms.speechPrepared, GetParam().prepared);
+    EXPECT_EQ(f.alarms.soundPrepared, GetParam().soundPrepared);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, StartPreparesSpeech,
-    ::testing::Values(PrepareCase{"VoiceAfterSounds", soundsThenVoice(3), 1},
-                      PrepareCase{"VoiceAsTheFiftieth", soundsThenVoice(49), 1},
+    Cases, StartPreparesOutputs,
+    ::testing::Values(PrepareCase{"VoiceAfterSounds", soundsThenVoice(3), 1, 1},
+                      PrepareCase{"VoiceAsTheFiftieth", soundsThenVoice(49), 1, 1},
                       // Readers take 50 alarms: the 51st never fires.
-                      PrepareCase{"VoiceAsTheFiftyFirst", soundsThenVoice(50), 0},
+                      PrepareCase{"VoiceAsTheFiftyFirst", soundsThenVoice(50), 0, 1},
+                      PrepareCase{"VoiceOnly", soundsThenVoice(0), 1, 0},
                       PrepareCase{"SoundsAndCommands",
                                   {alarmValue(1, 'S', "ビープ音/.Default"),
                                    alarmValue(2, 'W', "/tmp/a.wav"), alarmValue(3, 'C', "true x")},
-                                  0},
-                      PrepareCase{"VoiceWithoutText", {alarmValue(1, 'V', "")}, 0},
-                      PrepareCase{"NoAlarms", {}, 0}),
+                                  0,
+                                  1},
+                      PrepareCase{"SoundFileOnly", {alarmValue(2, 'W', "/tmp/a.wav")}, 0, 1},
+                      PrepareCase{"CommandsOnly", {alarmValue(3, 'C', "true x")}, 0, 0},
+                      PrepareCase{"SoundWithoutText", {alarmValue(1, 'S', "")}, 0, 0},
+                      PrepareCase{"VoiceWithoutText", {alarmValue(1, 'V', "")}, 0, 0},
+                      PrepareCase{"NoAlarms", {}, 0, 0}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(TimerRowAlarms, SpeechIsPreparedByEachStartAndForRunningRowsOnly) {
@@ -455,12 +462,15 @@ TEST(TimerRowAlarms, SpeechIsPreparedByEachStartAndForRunningRowsOnly) {
     // After a reload of the engine: the running voice row asks again, a
     // stopped one and a row without voice alarms do not.
     TimerRow* rows[] = {&voice.row, &silent.row};
-    prepareSpeech(rows);
+    prepareOutputs(rows);
     EXPECT_EQ(voice.alarms.speechPrepared, 3);
+    EXPECT_EQ(silent.alarms.soundPrepared, 2);
     voice.row.applyCommand(at(10, 0, 5), RowCommand::Stop);
-    prepareSpeech(rows);
+    silent.row.applyCommand(at(10, 0, 5), RowCommand::Stop);
+    prepareOutputs(rows);
     EXPECT_EQ(voice.alarms.speechPrepared, 3);
     EXPECT_EQ(silent.alarms.speechPrepared, 0);
+    EXPECT_EQ(silent.alarms.soundPrepared, 2);
 }
 
 TEST(TimerRowAlarms, ClockWithoutAlarmsNeverFires) {
