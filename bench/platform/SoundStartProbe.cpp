@@ -11,6 +11,9 @@
 //                                    and what the calling thread spent on it: the
 //                                    play call and beginning the stream once the
 //                                    worker has made it
+//   sound_start_probe ready-sound F  as a row with a sound alarm has it: the player
+//                                    made and ready (at the row's Start), then
+//                                    from the play of file F to its first sample
 // Prints "name value" lines, times in microseconds.
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -112,6 +115,31 @@ int firstSound(const QString& file) {
     return 0;
 }
 
+int readySound(const QString& file) {
+    SoundRecorder recorder(true);
+    SoundPlayer player(&recorder);
+    QElapsedTimer clock;
+    clock.start();
+    while (!player.isReady() && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    if (!player.isReady()) {
+        std::fprintf(stderr, "the player was not ready within 10 s\n");
+        return 1;
+    }
+    clock.restart();
+    player.playFile(file, false);
+    while (recorder.recordedSeconds() == 0 && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    if (recorder.recordedSeconds() == 0) {
+        std::fprintf(stderr, "no sample within 10 s\n");
+        return 1;
+    }
+    std::printf("ready_first_sample_us %lld\n", microseconds(clock));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,6 +150,9 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "first-sound") == 0) {
         return firstSound(QString::fromLocal8Bit(argv[2]));
     }
-    std::fprintf(stderr, "usage: %s phases | first-sound FILE\n", argv[0]);
+    if (argc == 3 && std::strcmp(argv[1], "ready-sound") == 0) {
+        return readySound(QString::fromLocal8Bit(argv[2]));
+    }
+    std::fprintf(stderr, "usage: %s phases | first-sound FILE | ready-sound FILE\n", argv[0]);
     return 2;
 }
