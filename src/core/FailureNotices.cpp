@@ -23,12 +23,13 @@ void FailureNotices::tell(const QString& summary, const QString& detail, const Q
         told_.insert(onceKey);
     }
     qCWarning(logCore, "%s: %s", qUtf8Printable(summary), qUtf8Printable(detail));
-    if (options_.notify && notifications_) {
-        notifications_->show(kNotificationKey, summary, detail,
-                             DesktopNotifications::Actions::ShowOnly);
-        return;
-    }
-    showBox(summary + QLatin1Char('\n') + detail);
+    const UserNotice notice{kNotificationKey, summary, detail,
+                            summary + QLatin1Char('\n') + detail};
+    // After the current event: a failure found inside a tick or a dialog's
+    // handler does not open a modal loop in the middle of it.
+    QTimer::singleShot(0, this, [this, notice] {
+        deliverNotice(&window_, notifications_, options_.notify, notice, TellFirst::Notification);
+    });
 }
 
 void FailureNotices::setNotifications(DesktopNotifications* notifications) {
@@ -39,17 +40,32 @@ void FailureNotices::setNotifications(DesktopNotifications* notifications) {
     connect(notifications_, &DesktopNotifications::notShown, this,
             [this](int key, const QString& summary, const QString& body) {
                 if (key == kNotificationKey)
-                    showBox(summary + QLatin1Char('\n') + body);
+                    deliverNotice(&window_, nullptr, false,
+                                  {key, summary, body, summary + QLatin1Char('\n') + body},
+                                  TellFirst::Notification);
             });
 }
 
-void FailureNotices::showBox(const QString& text) {
-    if (!window_.isVisible() || window_.isMinimized())
+void deliverNotice(QWidget* window, DesktopNotifications* notifications, bool notificationsOn,
+                   const UserNotice& notice, TellFirst first) {
+    const bool windowShown = window != nullptr && window->isVisible() && !window->isMinimized();
+    const bool canNotify =
+        notificationsOn && notifications != nullptr && notifications->available();
+    const auto notify = [&] {
+        notifications->show(notice.key, notice.summary, notice.body,
+                            DesktopNotifications::Actions::ShowOnly);
+    };
+    if (first == TellFirst::Notification) {
+        if (canNotify)
+            notify();
+        else if (windowShown)
+            showMessage(window, MessageKind::Exclamation, notice.boxText);
         return;
-    // After the current event: a failure found inside a tick or a dialog's
-    // handler does not open a modal loop in the middle of it.
-    QTimer::singleShot(0, this,
-                       [this, text] { showMessage(&window_, MessageKind::Exclamation, text); });
+    }
+    if (!windowShown && canNotify)
+        notify();
+    else
+        showMessage(window, MessageKind::Exclamation, notice.boxText);
 }
 
 QString commandFailedText() {

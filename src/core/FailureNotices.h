@@ -12,6 +12,26 @@ namespace tallyclock {
 struct AppOptions;
 class DesktopNotifications;
 
+// A notice for the user, as a notification and as a message box.
+struct UserNotice {
+    int key = 0;  // the notification's key
+    QString summary;
+    QString body;
+    QString boxText;
+};
+
+// Which way of telling comes first.
+enum class TellFirst { Notification, Window };
+
+// The program's one way to put a notice where the user looks; what differs
+// between notices is which way comes first. Notification first: a
+// notification while notifications may go out, else a message box over the
+// shown window, else nothing more. Window first: a message box while the
+// window is shown, else a notification while they may go out, else a message
+// box all the same. The box is modal: callers post this to the event loop.
+void deliverNotice(QWidget* window, DesktopNotifications* notifications, bool notificationsOn,
+                   const UserNotice& notice, TellFirst first);
+
 // Tells the user of a failure they would not notice otherwise: a command or
 // document an alarm could not start, a manual that could not be opened. A
 // desktop notification names it while notifications are on; otherwise a
@@ -31,9 +51,6 @@ class FailureNotices final : public QObject {
     void tell(const QString& summary, const QString& detail, const QString& onceKey = {});
 
   private:
-    // Over the window while it is shown; otherwise standard error has it.
-    void showBox(const QString& text);
-
     QWidget& window_;
     const AppOptions& options_;
     DesktopNotifications* notifications_ = nullptr;  // outlives the window

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include "core/FailureNotices.h"
 #include "desktop/DesktopNotifications.h"
 #include "dialogkit/MessageBox.h"
 #include "logging/Logging.h"
@@ -23,14 +24,10 @@ void ProfileProblemNotice::deliver() {
     if (!pending_)
         return;
     const QString text = *std::exchange(pending_, std::nullopt);
-    QWidget* owner = owner_.data();
-    const bool windowShown = owner != nullptr && owner->isVisible() && !owner->isMinimized();
-    if (!windowShown && notifications_ != nullptr && notifications_->available()) {
-        notifications_->show(kNotificationKey, QString::fromUtf8(kAppName), text,
-                             DesktopNotifications::Actions::ShowOnly);
-        return;
-    }
-    showMessage(owner, MessageKind::Exclamation, text);
+    // The user may not be looking at the window: a save that failed is told
+    // over it while it shows, else by notification.
+    deliverNotice(owner_.data(), notifications_, true,
+                  {kNotificationKey, QString::fromUtf8(kAppName), text, text}, TellFirst::Window);
 }
 
 void ProfileProblemNotice::finish() {
