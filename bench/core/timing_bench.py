@@ -21,6 +21,10 @@ portable profile, then measures, each in the same run as its floor:
    within the second (default 50 runs): the error of its length, the alarm
    program's run less the Start's instant (as the row records it) less 3 s.
    Floor: `sleep 3; exec exec_stamp` started by this script at the same moment.
+4. A 30 s countdown whose program is killed (SIGKILL) 5 s after its Start,
+   and once more one that is asked to --quit, each started again 8 s after
+   the Start: what it shows as left then, and how far from the original
+   moment its 0-second alarm's program started.
 
 Goals on a machine at rest: median |error| <= 2 ms and p99 <= 10 ms; at most
 3 wakeups per second with three rows.
@@ -98,7 +102,7 @@ def main():
         clock_seconds = [(first + k) % 86400 for k in range(20)]
         # Run records (Resume, on by default) give each Start's instant.
         lines = ["[Default]", "Save=0"]
-        names = ["Egg", "Clock", "Up0", "Up1", "Up2", "Still"]
+        names = ["Egg", "Clock", "Up0", "Up1", "Up2", "Still", "Egg30"]
         lines += [f"Name{i}={n}" for i, n in enumerate(names)]
         lines += ["[Egg]", "Type=2", "Type2=0", "Time=3", "Fmt=0",
                   "Alarm0=" + alarm(0, f"{stamp} {out}/egg")]
@@ -110,6 +114,8 @@ def main():
             lines += [f"Alarm{k - 1}=" + alarm(k, f"{stamp} {out}/up{i}-{k}") for k in range(1, 11)]
         lines += ["[Still]", "Type=1", "Type2=0", "Time=0", "Fmt=0",
                   "Alarm0=" + alarm(86000, "true")]
+        lines += ["[Egg30]", "Type=2", "Type2=0", "Time=30", "Fmt=0",
+                  "Alarm0=" + alarm(0, f"{stamp} {out}/egg30")]
         profile = os.path.join(work, "tallyclock.ini")
         with open(profile, "w") as f:
             f.write("\n".join(lines) + "\n")
@@ -220,6 +226,48 @@ def main():
             sleeps.append(stamp_ms(f"{out}/sleep") - began - 3000)
             tally("--stop", "1")
 
+        # 4. Across a kill and a quit.
+        import json
+
+        def up():
+            deadline = time.monotonic() + 60
+            while subprocess.run([command, "--status"], env=env, capture_output=True).returncode:
+                if time.monotonic() > deadline:
+                    sys.exit("the instance did not come up")
+                time.sleep(0.01)
+
+        with open(profile, encoding="utf-8") as f:
+            text = f.read()
+        with open(profile, "w", encoding="utf-8") as f:
+            f.write(text.replace("[Default]\n", "[Default]\nSave=1\nAuto=1\n", 1))
+        resumed = []
+        for how in ("SIGKILL", "--quit"):
+            if os.path.exists(f"{out}/egg30"):
+                os.remove(f"{out}/egg30")
+            tally("--stop", "all", "--select", "1", "Egg30", "--start", "1")
+            start = recorded_starts()[0]
+            while time.time() * 1000 < start + 5000:
+                time.sleep(0.001)
+            if how == "SIGKILL":
+                program.kill()
+            else:
+                tally("--quit")
+            program.wait()
+            while time.time() * 1000 < start + 8000:
+                time.sleep(0.001)
+            program = subprocess.Popen([command], env=env, stdout=subprocess.DEVNULL,
+                                       stderr=open(os.path.join(work, "err"), "w"))
+            try:
+                up()
+            except SystemExit:
+                print(open(os.path.join(work, "err")).read(), file=sys.stderr)
+                raise
+            left = json.loads(tally("--status", "--json"))[0]
+            if not wait_for(f"{out}/egg30", 30):
+                sys.exit("the resumed countdown's alarm did not run")
+            resumed.append((how, left["text"], left["value_ms"],
+                            stamp_ms(f"{out}/egg30") - start - 30000))
+
         print("| what | n | median abs ms | p99 abs ms | min ms | max ms |")
         print("|---|---|---|---|---|---|")
         print(row("3 s countdown from --start: length error", lengths))
@@ -229,6 +277,12 @@ def main():
         print(row("three rows at three phases: alarm after the row's second", flip_late))
         print()
         print(f"main thread wakeups per second: three rows running {three:.2f}, at rest {rest:.2f}")
+        print()
+        print("| 30 s countdown, ended at 5 s, started again at 8 s | shown | value_ms | "
+              "0-second alarm off its original moment, ms |")
+        print("|---|---|---|---|")
+        for how, shown, value, off in resumed:
+            print(f"| {how} | `{shown}` | {value} | {off:.1f} |")
     finally:
         if program:
             program.kill()
