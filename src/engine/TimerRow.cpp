@@ -242,8 +242,9 @@ bool TimerRow::resume(Moment now, const RunRecord& record, std::int64_t lateLimi
         state_ = RowState::RunningPausable;
         view_.showRowState(index_, previous, state_);
         tick(now, TickGap{GapKind::NotRunning, lateLimit});
-        prepareOutputs();
     }
+    // Paused too: its Restart is no Start, and its alarms are still to come.
+    prepareOutputs();
     return true;
 }
 

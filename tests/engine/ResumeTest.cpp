@@ -140,9 +140,12 @@ TEST(Resume, PausedRowStaysPausedAtItsValue) {
     EXPECT_EQ(rig.second.state(), RowState::Paused);
     EXPECT_EQ(rig.view.display, " 00：00：53 ");
     EXPECT_EQ(rig.second.countedMillis(now), 52'500);
+    // Its alarms are still to come, and its Restart is no Start: prepared at the resume.
+    EXPECT_EQ(rig.alarms.speechPrepared, 1);
     // Restart keeps the fraction: 52.5 s to the end.
     rig.second.applyCommand(now, RowCommand::Restart);
     EXPECT_EQ(rig.second.msToNextSecond(now), 500);
+    EXPECT_EQ(rig.alarms.speechPrepared, 1);
 }
 
 // Records that do not fit are refused and change nothing.
