@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A notification service for the session tests: owns
 // org.freedesktop.Notifications on the session bus it is given and writes
-// every Notify call as one JSON line to the file named on its command line.
+// every Notify call as one JSON line to the file named on its command line,
+// and the id of every CloseNotification call as a line of that file's name
+// with ".closed" added.
 // "ready" on standard output says it owns the name.
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -35,7 +37,11 @@ class FakeNotifications : public QObject {
         }
         return id;
     }
-    void CloseNotification(uint /*id*/) {}
+    void CloseNotification(uint id) {
+        QFile out(log_ + QStringLiteral(".closed"));
+        if (out.open(QIODevice::Append))
+            out.write(QByteArray::number(id) + '\n');
+    }
     QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
     QString GetServerInformation(QString& vendor, QString& version, QString& spec) {
         vendor = QStringLiteral("tallyclock-tests");

@@ -247,6 +247,14 @@ class FakeNotifications:
         with open(self.log, encoding="utf-8") as source:
             return [json.loads(line) for line in source if line.strip()]
 
+    def closed(self):
+        """The ids the program closed, in order."""
+        path = self.log + ".closed"
+        if not os.path.exists(path):
+            return []
+        with open(path) as source:
+            return [int(line) for line in source if line.strip()]
+
     def stop(self):
         if self.process.poll() is None:
             self.process.terminate()
