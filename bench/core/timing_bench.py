@@ -7,7 +7,8 @@
 The script starts a private session bus and the program offscreen on a fresh
 portable profile, then measures, each in the same run as its floor:
 
-1. Clock row: command alarms at 20 consecutive seconds of the day; how late
+1. Clock row: command alarms at 20 consecutive seconds of the day, then the
+   floor for the 20 seconds after them; how late
    after its second each alarm's program started (exec_stamp, the alarms'
    program, writes the wall clock at its start; file mtimes come from the
    kernel's coarse clock). Floor: second_aligned_floor, a QTimer armed for
@@ -160,14 +161,14 @@ def main():
 
         rest = wakeups_per_second(5)
 
-        # 1. The clock row beside the floor, over the same 20 seconds.
+        # 1. The clock row, then the floor for the next 20 seconds: both at
+        # once would wake at the same instants and wait for each other.
         tally("--select", "1", "Clock", "--start", "1")
-        while time.time() < first_epoch - 1.5:
-            time.sleep(0.1)
+        if not wait_for(f"{out}/clock-19", 40):
+            sys.exit("the clock row's alarms did not all run")
+        tally("--stop", "1")
         floor_run = subprocess.Popen([floor, stamp, out, "20"])
         floor_run.wait(timeout=40)
-        if not wait_for(f"{out}/clock-19", 5):
-            sys.exit("the clock row's alarms did not all run")
         clock_late = []
         for k in range(20):
             made = stamp_ms(f"{out}/clock-{k}")
@@ -178,7 +179,6 @@ def main():
             if name.startswith("floor-"):
                 made = stamp_ms(os.path.join(out, name))
                 floor_late.append(made - int(name[6:]) * 1000)
-        tally("--stop", "1")
 
         # 2. Three rows at three phases, alarms every second.
         def start_at_phases(settings):
