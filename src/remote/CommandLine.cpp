@@ -56,9 +56,9 @@ const OptionEntry* findOption(const QString& name) {
 }
 
 const VerbSpec* findVerb(const QString& name) {
-    for (const VerbSpec& spec : kVerbs)
-        if (name == QLatin1String(spec.option))
-            return &spec;
+    for (const VerbSpec& info : kVerbs)
+        if (name == QLatin1String(info.option))
+            return &info;
     return nullptr;
 }
 
@@ -147,8 +147,8 @@ class Parser {
 
     void option(const QString& argument) {
         const QString name = optionName(argument);
-        if (const VerbSpec* spec = findVerb(name))
-            return verb(*spec, argument);
+        if (const VerbSpec* info = findVerb(name))
+            return verb(*info, argument);
         const OptionEntry* entry = findOption(name);
         if (entry == nullptr) {
             result_.error = QCoreApplication::translate("CommandLine", "知らないオプションです: %1")
@@ -188,11 +188,11 @@ class Parser {
         }
     }
 
-    void verb(const VerbSpec& spec, const QString& argument) {
-        const QString name = QLatin1String(spec.option);
+    void verb(const VerbSpec& info, const QString& argument) {
+        const QString name = QLatin1String(info.option);
         RemoteVerb verb;
-        verb.kind = spec.kind;
-        if (spec.takesRow) {
+        verb.kind = info.kind;
+        if (info.takesRow) {
             const std::optional<QString> row = value(argument);
             if (!row) {
                 result_.error = QCoreApplication::translate(
@@ -208,7 +208,7 @@ class Parser {
                 return;
             }
         }
-        if (spec.takesName) {
+        if (info.takesName) {
             // The name is the next word as written, so "---" (no setting) and
             // names with a leading dash need no "--"; a "--" before it is
             // still skipped.
@@ -260,13 +260,13 @@ QStringList rowArgumentWords() {
 std::vector<OptionSyntax> optionSyntax() {
     std::vector<OptionSyntax> options;
     // The verbs first, from the verb table, then the other options.
-    for (const VerbSpec& spec : kVerbs) {
+    for (const VerbSpec& info : kVerbs) {
         OptionSyntax option;
-        option.name = QString::fromLatin1(spec.option);
-        if (spec.takesRow)
-            option.argument = spec.takesName ? OptionSyntax::Argument::RowAndSetting
+        option.name = QString::fromLatin1(info.option);
+        if (info.takesRow)
+            option.argument = info.takesName ? OptionSyntax::Argument::RowAndSetting
                                              : OptionSyntax::Argument::Row;
-        option.description = QCoreApplication::translate("CommandLine", spec.description);
+        option.description = QCoreApplication::translate("CommandLine", info.description);
         options.push_back(option);
     }
     for (const OptionEntry& entry : kOptions) {
@@ -295,12 +295,12 @@ QString usageText() {
         "(--detach を付けるとすぐに戻ります)。--status, --stop-sound, --quit は起動しません。\n"
         "行は 1, 2, 3 または all (すべての行) で指定します。\n\n"
         "オプション:\n");
-    for (const VerbSpec& spec : kVerbs)
-        text += usageLine(QStringLiteral("    --") + QLatin1String(spec.option),
-                          spec.takesName  ? kRowAndNameValue
-                          : spec.takesRow ? kRowValue
+    for (const VerbSpec& info : kVerbs)
+        text += usageLine(QStringLiteral("    --") + QLatin1String(info.option),
+                          info.takesName  ? kRowAndNameValue
+                          : info.takesRow ? kRowValue
                                           : "",
-                          spec.description);
+                          info.description);
     for (const OptionEntry& entry : kOptions) {
         if (entry.kind == OptionKind::QtOwn)
             continue;

@@ -150,13 +150,13 @@ RemoteClient::Outcome RemoteClient::run(const CommandLine& commandLine) {
         return owner;
     bool first = true;
     for (const RemoteVerb& verb : commandLine.verbs) {
-        const VerbSpec& spec = verbSpec(verb.kind);
+        const VerbSpec& info = verbSpec(verb.kind);
         QVariantList arguments;
-        if (spec.takesRow)
+        if (info.takesRow)
             arguments << verb.row;
-        if (spec.takesName)
+        if (info.takesName)
             arguments << verb.name;
-        const Outcome outcome = call(QLatin1String(spec.method), arguments, nullptr);
+        const Outcome outcome = call(QLatin1String(info.method), arguments, nullptr);
         if (outcome == Outcome::NotRunning && !first) {
             // It went away between two verbs (a --quit before others).
             printError(notRunningMessage());

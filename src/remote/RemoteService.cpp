@@ -35,20 +35,20 @@ bool sameReported(const RowStatus& a, const RowStatus& b) {
 }
 
 // The arguments a verb's method takes, as the interface file gives them.
-QString signatureOf(const VerbSpec& spec) {
-    return QLatin1String(spec.takesRow ? "i" : "") + QLatin1String(spec.takesName ? "s" : "");
+QString signatureOf(const VerbSpec& info) {
+    return QLatin1String(info.takesRow ? "i" : "") + QLatin1String(info.takesName ? "s" : "");
 }
 
 // The actions: the named commands of the command table, and the row verbs
 // for all rows ("start-all").
-QString rowActionName(const VerbSpec& spec) {
-    return QLatin1String(spec.option) + QLatin1String("-all");
+QString rowActionName(const VerbSpec& info) {
+    return QLatin1String(info.option) + QLatin1String("-all");
 }
 
 const VerbSpec* rowActionNamed(const QString& name) {
-    for (const VerbSpec& spec : kVerbs)
-        if (spec.takesRow && !spec.takesName && rowActionName(spec) == name)
-            return &spec;
+    for (const VerbSpec& info : kVerbs)
+        if (info.takesRow && !info.takesName && rowActionName(info) == name)
+            return &info;
     return nullptr;
 }
 
@@ -94,9 +94,9 @@ QStringList RemoteService::actionNames() {
     for (const CommandRow& command : commandTable())
         if (command.name != nullptr && !command.perRow)
             names << QLatin1String(command.name);
-    for (const VerbSpec& spec : kVerbs)
-        if (spec.takesRow && !spec.takesName)
-            names << rowActionName(spec);
+    for (const VerbSpec& info : kVerbs)
+        if (info.takesRow && !info.takesName)
+            names << rowActionName(info);
     return names;
 }
 
@@ -155,19 +155,19 @@ void RemoteService::answerVerb(const QDBusMessage& message) {
         return reply(message,
                      {detailed ? QVariant::fromValue(rows) : QVariant::fromValue(summaries(rows))});
     }
-    const VerbSpec* spec = verbByMethod(method);
-    if (spec == nullptr)
+    const VerbSpec* info = verbByMethod(method);
+    if (info == nullptr)
         return replyError(message, QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
                           QStringLiteral("No such method: %1").arg(method));
-    if (message.signature() != signatureOf(*spec))
+    if (message.signature() != signatureOf(*info))
         return replyError(message, invalidArgs(),
-                          QStringLiteral("%1 takes (%2)").arg(method, signatureOf(*spec)));
+                          QStringLiteral("%1 takes (%2)").arg(method, signatureOf(*info)));
     RemoteVerb verb;
-    verb.kind = spec->kind;
+    verb.kind = info->kind;
     const QVariantList arguments = message.arguments();
-    if (spec->takesRow)
+    if (info->takesRow)
         verb.row = arguments.value(0).toInt();
-    if (spec->takesName)
+    if (info->takesName)
         verb.name = arguments.value(1).toString();
     if (verb.kind == RemoteVerb::Kind::Quit) {
         // Answer first: the shutdown ends the program, and the caller should

@@ -49,17 +49,17 @@ inline constexpr VerbSpec kVerbs[] = {
 };
 
 inline const VerbSpec& verbSpec(RemoteVerb::Kind kind) {
-    for (const VerbSpec& spec : kVerbs)
-        if (spec.kind == kind)
-            return spec;
+    for (const VerbSpec& info : kVerbs)
+        if (info.kind == kind)
+            return info;
     return kVerbs[0];
 }
 
 // The verb whose bus method this is; null for none.
 inline const VerbSpec* verbByMethod(QStringView method) {
-    for (const VerbSpec& spec : kVerbs)
-        if (method == QLatin1String(spec.method))
-            return &spec;
+    for (const VerbSpec& info : kVerbs)
+        if (method == QLatin1String(info.method))
+            return &info;
     return nullptr;
 }
 

@@ -15,11 +15,11 @@ namespace {
 QString summary(const CommandLine& line) {
     QStringList words;
     for (const RemoteVerb& verb : line.verbs) {
-        const VerbSpec& spec = verbSpec(verb.kind);
-        QString word = QLatin1String(spec.option);
-        if (spec.takesRow)
+        const VerbSpec& info = verbSpec(verb.kind);
+        QString word = QLatin1String(info.option);
+        if (info.takesRow)
             word += verb.row == 0 ? QStringLiteral("all") : QString::number(verb.row);
-        if (spec.takesName)
+        if (info.takesName)
             word += QLatin1Char('=') + verb.name;
         words << word;
     }

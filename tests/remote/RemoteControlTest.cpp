@@ -686,13 +686,13 @@ class RemoteControlTest : public QObject {
         }
         QVERIFY(reader.error() == QXmlStreamReader::NoError);
         const QString ours = QString::fromLatin1(remote::kInterface) + QLatin1Char('.');
-        for (const VerbSpec& spec : kVerbs) {
+        for (const VerbSpec& info : kVerbs) {
             QStringList expected;
-            if (spec.takesRow)
+            if (info.takesRow)
                 expected << QStringLiteral("row:i:in");
-            if (spec.takesName)
+            if (info.takesName)
                 expected << QStringLiteral("name:s:in");
-            const QString key = ours + QLatin1String(spec.method);
+            const QString key = ours + QLatin1String(info.method);
             QVERIFY2(methods.contains(key), qPrintable(key));
             QCOMPARE(methods.value(key), expected);
         }
