@@ -41,6 +41,10 @@ class RowViewRelay final : public RowView {
         if (target_)
             target_->stopAlarmSound();
     }
+    void alarmsHandled(int row) override {
+        if (target_)
+            target_->alarmsHandled(row);
+    }
 
   private:
     RowView* target_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <algorithm>
 
 #include "AppIdentity.h"
 #include "TallyclockResources.h"
@@ -465,6 +466,11 @@ void MainFrame::enablePauseAll() {
             action->setEnabled(canAct);
 }
 
+void MainFrame::alarmsHandled(int row) {
+    // Written at once, so that a crash after an alarm does not ring it again.
+    recordRun(row, 0);
+}
+
 void MainFrame::recordRun(int row, std::int64_t seenWallMs) {
     SettingsStore& store = services_.store;
     if (!options::kResume.read(store))
@@ -476,7 +482,7 @@ void MainFrame::recordRun(int row, std::int64_t seenWallMs) {
         return;
     std::optional<RunRecord> record = timer.runRecord(readMoment(services_.clock));
     if (record) {
-        record->seenWallMs = seenWallMs;
+        record->seenWallMs = std::max(record->seenWallMs, seenWallMs);
         entry.write(store, encodeRunRecord(*record));
     } else if (!entry.read(store).empty()) {
         // Only a key that is there is removed: a profile no row ran from

@@ -158,6 +158,7 @@ class MainFrame : public QMainWindow, public RowView {
     void setDisplayText(int row, std::string_view text) override;
     void showRowState(int row, RowState previous, RowState state) override;
     void stopAlarmSound() override;
+    void alarmsHandled(int row) override;
 
   signals:
     // In the shutdown, once the selections are stored and the windows are
@@ -189,7 +190,8 @@ class MainFrame : public QMainWindow, public RowView {
     // Starts the tick when a row began to run, stops it when none runs.
     void followRowStates();
     void armTick(std::int64_t ms);
-    // Writes or removes the row's run record; seenWallMs is the orderly end.
+    // Writes or removes the row's run record; seenWallMs is the orderly end,
+    // or 0 to keep what the row says had its turn.
     void recordRun(int row, std::int64_t seenWallMs);
     // Above a second of Int the tick looks at the time on a grid of Int;
     // otherwise it wakes at every change of a running row's second.

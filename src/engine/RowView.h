@@ -25,6 +25,9 @@ class RowView {
     // Ends any alarm sound, whichever row started it, and disarms the
     // sound-stop timer (102).
     virtual void stopAlarmSound() = 0;
+    // After a tick in which alarms of a row counted from its Start fired or
+    // were reported: its run record should now say they had their turn.
+    virtual void alarmsHandled(int /*row*/) {}
 };
 
 }  // namespace tallyclock

@@ -19,8 +19,9 @@ struct RunRecord {
     std::int64_t startWallMs = 0;
     // A paused row: its counted time in milliseconds when the pause began.
     std::int64_t pausedMs = 0;
-    // The wall clock when the program last ended in order; 0 when it did not
-    // (killed, crashed): what passed after it passed while not running.
+    // The wall clock up to which the alarms have had their turn: the last
+    // alarm fired or reported, or the orderly end of the program; 0 when
+    // nothing is known. What passed after it passed while not running.
     std::int64_t seenWallMs = 0;
     // A short hash of the setting's section as it was at Start.
     std::string hash;

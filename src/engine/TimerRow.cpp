@@ -182,6 +182,8 @@ std::optional<RunRecord> TimerRow::runRecord(Moment now) const {
     record.paused = paused;
     record.startWallMs = startWallMs_;
     record.pausedMs = paused ? counted : 0;
+    // Pauses move the start and keep the counted time, so this stays true.
+    record.seenWallMs = handledMs_ >= 0 ? startWallMs_ + handledMs_ : 0;
     record.hash = settingHash_;
     record.name = settingName_;
     return record;
@@ -222,15 +224,16 @@ bool TimerRow::resume(Moment now, const RunRecord& record, std::int64_t lateLimi
     const RowState previous = state_;
     startBootMs_ = now.bootMs - *counted;
     startWallMs_ = record.paused ? now.wallMs - *counted : record.startWallMs;
-    // What was reached before the program ended had its turn then: after an
-    // end out of order that is at least what its Start's own tick fired.
+    // What the record says had its turn (every alarm fired or reported is
+    // written at once, so this holds after a crash too) is not passed again;
+    // with nothing known, at least what the Start's own tick fired.
     if (record.paused)
-        passAlarmsUpTo(*counted);
+        handledMs_ = *counted;
     else if (record.seenWallMs <= 0)
-        passAlarmsUpTo(0);
+        handledMs_ = -1;
     else
-        passAlarmsUpTo(
-            std::clamp<std::int64_t>(record.seenWallMs - record.startWallMs, 0, *counted));
+        handledMs_ = std::clamp<std::int64_t>(record.seenWallMs - record.startWallMs, 0, *counted);
+    passAlarmsUpTo(std::max<std::int64_t>(handledMs_, 0));
     counted_ = true;
     if (record.paused) {
         pausedBootMs_ = now.bootMs;
@@ -301,6 +304,7 @@ void TimerRow::load(Moment moment) {
     loadAlarms(std::move(setting.alarms));
 
     alarmCursor_ = 0;
+    handledMs_ = -1;
     clockDay_ = kNoDay;
     counted_ = false;
     if (displayKind_ == Clock) {
@@ -467,7 +471,10 @@ void TimerRow::tick(Moment moment, const TickGap& gap) {
     TickGap counted = gap;
     if (countsFromStart() && gap.kind == GapKind::ClockChange)
         counted.kind = GapKind::None;
-    scheduleCounted(c, counted);
+    if (scheduleCounted(c, counted) && countsFromStart()) {
+        handledMs_ = moment.bootMs - startBootMs_;
+        view_.alarmsHandled(index_);
+    }
 }
 
 std::size_t writeClockText(std::array<char, 64>& buffer, std::int64_t c, std::int32_t format) {
@@ -671,7 +678,7 @@ void TimerRow::scheduleClock(std::int64_t c, std::int64_t day, const TickGap& ga
     finishGap(*missed, firedOnTime, gap);
 }
 
-void TimerRow::scheduleCounted(std::int64_t c, const TickGap& gap) {
+bool TimerRow::scheduleCounted(std::int64_t c, const TickGap& gap) {
     // Elapsed alarms stand in ascending order, remaining ones in descending
     // order; either way the cursor passes every alarm whose time has come
     // and fires the due ones.
@@ -688,7 +695,7 @@ void TimerRow::scheduleCounted(std::int64_t c, const TickGap& gap) {
     const bool afterGap = gap.kind != GapKind::None && counted_;
     counted_ = true;
     if (at() >= alarmCount_ || !reached(at()))
-        return;
+        return false;
     std::optional<MissedCollector> missed;
     if (afterGap)
         missed.emplace(*this, gap.kind);
@@ -702,8 +709,10 @@ void TimerRow::scheduleCounted(std::int64_t c, const TickGap& gap) {
         }
         ++alarmCursor_;
     } while (at() < alarmCount_ && reached(at()));
-    if (missed)
-        finishGap(*missed, firedOnTime, gap);
+    if (!missed)
+        return firedOnTime;
+    finishGap(*missed, firedOnTime, gap);
+    return firedOnTime || !missed->empty();
 }
 
 void tickRows(const TimeSource& clock, std::span<TimerRow* const> rows) {

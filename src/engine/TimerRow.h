@@ -127,7 +127,8 @@ class TimerRow {
     void formatClock(std::int64_t second);
     void formatCounted(std::int64_t value, bool overtime);
     void scheduleClock(std::int64_t second, std::int64_t day, const TickGap& gap);
-    void scheduleCounted(std::int64_t second, const TickGap& gap);
+    // True when it fired or reported an alarm.
+    bool scheduleCounted(std::int64_t second, const TickGap& gap);
     void finishGap(MissedCollector& missed, bool firedOnTime, const TickGap& gap);
     void fire(std::size_t entry);
 
@@ -150,6 +151,9 @@ class TimerRow {
     // The Start on the wall clock, moved later by every pause as the boot
     // clock's start is; kept, not derived, so each record repeats it.
     std::int64_t startWallMs_ = 0;
+    // Counted milliseconds up to which the alarms have had their turn
+    // (fired, reported, or passed at a resume); -1 for none since the Start.
+    std::int64_t handledMs_ = -1;
     std::int32_t duration_ = 0;  // a remaining row's length in seconds
     std::string settingName_;    // the setting taken at Start
     std::string settingHash_;    // and its section's hash then

@@ -41,10 +41,11 @@ class ResumeAcrossRestartTest : public QObject {
     Q_OBJECT
 
   private slots:
-    // A countdown started at launch; the program ends a second in (killed,
-    // or asked to quit) and starts again a second later: the row goes on
-    // from its first Start, shows what is left, and its end alarm runs at
-    // the original moment; the alarm its Start ran does not run again.
+    // A countdown started at launch, with an alarm a second in; the program
+    // ends half a second after it (killed, or asked to quit) and starts
+    // again half a second later: the row goes on from its first Start,
+    // shows what is left, and its end alarm runs at the original moment;
+    // neither the alarm its Start ran nor the one before the end runs again.
     void goesOnAfterTheProgramEnded_data() {
         QTest::addColumn<bool>("killed");
         QTest::newRow("SIGKILL") << true;
@@ -58,6 +59,7 @@ class ResumeAcrossRestartTest : public QObject {
         QVERIFY(QDir().mkpath(out));
         const QString startFile = out + QStringLiteral("/start");
         const QString endFile = out + QStringLiteral("/end");
+        const QString oneFile = out + QStringLiteral("/one");
         {
             SettingsStore store(installed.profile);
             TimerSetting egg;
@@ -65,6 +67,8 @@ class ResumeAcrossRestartTest : public QObject {
             egg.displayKind = Remaining;
             egg.time = kCountdownSeconds;
             egg.alarms = {AlarmEntry{kCountdownSeconds, 'C', 0, "touch " + startFile.toStdString()},
+                          AlarmEntry{kCountdownSeconds - 1, 'C', 0,
+                                     "touch " + oneFile.toStdString()},
                           AlarmEntry{0, 'C', 0, "touch " + endFile.toStdString()}};
             saveTimerSetting(store, egg);
             writeSettingNames(store, {"Egg"});
@@ -83,7 +87,8 @@ class ResumeAcrossRestartTest : public QObject {
         const qint64 startMs = record->startWallMs;
         QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(startFile); }, 5000));
 
-        waitUntil(startMs + 1000);
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(oneFile); }, 5000));
+        waitUntil(startMs + 1500);
         if (killed) {
             first.kill();
         } else {
@@ -95,10 +100,13 @@ class ResumeAcrossRestartTest : public QObject {
         QVERIFY(first.waitForFinished(5000));
         QVERIFY(!QFileInfo::exists(endFile));
         QVERIFY(QFile::remove(startFile));
+        QVERIFY(QFile::remove(oneFile));
         const std::optional<RunRecord> left = runRecord(installed.profile);
         QVERIFY(left.has_value());
         QCOMPARE(left->startWallMs, startMs);
-        QCOMPARE(left->seenWallMs > 0, !killed);
+        // Written when the alarm a second in ran, killed or not.
+        QVERIFY2(left->seenWallMs >= startMs + 1000,
+                 qPrintable(QStringLiteral("seen %1 ms in").arg(left->seenWallMs - startMs)));
 
         waitUntil(startMs + 2000);
         QProcess second;
@@ -133,6 +141,7 @@ class ResumeAcrossRestartTest : public QObject {
         const qint64 off = ranAt - (startMs + kCountdownSeconds * 1000);
         QVERIFY2(off >= -50 && off <= 500, qPrintable(QStringLiteral("off by %1 ms").arg(off)));
         QVERIFY(!QFileInfo::exists(startFile));
+        QVERIFY(!QFileInfo::exists(oneFile));
 
         second.terminate();
         QVERIFY(second.waitForFinished(5000));

@@ -61,6 +61,7 @@ class RecordingView final : public RowView {
     std::string display;
     int displayWrites = 0;
     int soundStops = 0;
+    int handledTicks = 0;  // ticks that said alarms had their turn
     // Every call but the display writes, in order: "state <row> <state> from
     // <previous>" for a state report.
     std::vector<std::string> calls;
@@ -79,6 +80,7 @@ class RecordingView final : public RowView {
         ++soundStops;
         calls.push_back("stop sound");
     }
+    void alarmsHandled(int) override { ++handledTicks; }
 };
 
 struct FiredAlarm {

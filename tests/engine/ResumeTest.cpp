@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,83 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResumePassed,
                                            PassedCase{"Killed", false, kLate, {0}, 3, true},
                                            PassedCase{"TooLate", true, 30, {}, 2, false}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A crash shortly after an alarm: the record written when it rang says so,
+// and the restart neither rings nor reports it again; what fell due after
+// the crash rings once, late, and is reported. The first program runs 12 s
+// with a tick each second (pausing half a second before the crash where
+// asked) and keeps the record as the window writes it: at every state
+// change and after every tick that handled alarms.
+struct CrashCase {
+    const char* name;
+    std::vector<std::int32_t> alarms;  // of a 60 s countdown; 50 rings 10 s in
+    bool pausedBeforeCrash;
+    std::vector<std::int32_t> fired;  // by the program started 20 s in
+    std::uint64_t reported;
+};
+
+class ResumeAfterCrash : public ::testing::TestWithParam<CrashCase> {};
+
+TEST_P(ResumeAfterCrash, AlarmThatRangIsNotRungAgain) {
+    const CrashCase& c = GetParam();
+    Rig rig;
+    rig.start(countdown(60, c.alarms));
+    std::optional<RunRecord> written = rig.first.runRecord(readMoment(rig.clock));
+    int handled = 0;
+    auto keep = [&] {
+        written = rig.first.runRecord(readMoment(rig.clock));
+        handled = rig.firstView.handledTicks;
+    };
+    for (int s = 1; s <= 11; ++s) {
+        rig.clock.advanceMillis(1000);
+        rig.first.tick(readMoment(rig.clock));
+        if (rig.firstView.handledTicks != handled)
+            keep();
+    }
+    ASSERT_EQ(rig.firstAlarms.fired.size(), 1u);
+    EXPECT_EQ(rig.firstView.handledTicks, 1);  // plain ticks write nothing
+    if (c.pausedBeforeCrash) {
+        rig.clock.advanceMillis(200);
+        rig.first.applyCommand(readMoment(rig.clock), RowCommand::Pause);
+        rig.clock.advanceMillis(300);
+        rig.first.applyCommand(readMoment(rig.clock), RowCommand::Restart);
+        keep();
+    }
+    ASSERT_TRUE(written.has_value());
+    EXPECT_GT(written->seenWallMs, 0);
+    EXPECT_EQ(decodeRunRecord(encodeRunRecord(*written)), written);
+
+    // Crashed at 12 s; started again 10 s after the alarm.
+    rig.clock.advanceMillis(c.pausedBeforeCrash ? 500 : 1000);
+    const Moment now = rig.later(8000);
+    ASSERT_TRUE(rig.second.resume(now, *written, kLate));
+    std::vector<std::int32_t> fired;
+    for (const auto& f : rig.alarms.fired)
+        fired.push_back(f.time);
+    EXPECT_EQ(fired, c.fired);
+    std::uint64_t reported = 0;
+    for (const MissedAlarms& m : rig.alarms.missed)
+        reported += m.total;
+    EXPECT_EQ(reported, c.reported);
+
+    // A second crash right after: the late alarm has had its turn too.
+    RecordingView thirdView;
+    thirdView.name = "T";
+    RecordingAlarms thirdAlarms;
+    TimerRow third{0, rig.store, thirdView, thirdAlarms};
+    const RunRecord again = *rig.second.runRecord(now);
+    rig.clock.advanceMillis(1000);
+    ASSERT_TRUE(third.resume({rig.clock.wallMillis(), 9'000}, again, kLate));
+    EXPECT_TRUE(thirdAlarms.fired.empty());
+    EXPECT_TRUE(thirdAlarms.missed.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResumeAfterCrash,
+    ::testing::Values(CrashCase{"RangBeforeCrash", {50}, false, {}, 0},
+                      CrashCase{"RangBeforePauseAndCrash", {50}, true, {}, 0},
+                      CrashCase{"OneDueAfterCrash", {50, 44}, false, {44}, 1}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Resume, PausedRowStaysPausedAtItsValue) {
     Rig rig;
