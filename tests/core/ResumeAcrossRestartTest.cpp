@@ -66,10 +66,10 @@ class ResumeAcrossRestartTest : public QObject {
             egg.name = "Egg";
             egg.displayKind = Remaining;
             egg.time = kCountdownSeconds;
-            egg.alarms = {AlarmEntry{kCountdownSeconds, 'C', 0, "touch " + startFile.toStdString()},
-                          AlarmEntry{kCountdownSeconds - 1, 'C', 0,
-                                     "touch " + oneFile.toStdString()},
-                          AlarmEntry{0, 'C', 0, "touch " + endFile.toStdString()}};
+            egg.alarms = {
+                AlarmEntry{kCountdownSeconds, 'C', 0, "touch " + startFile.toStdString()},
+                AlarmEntry{kCountdownSeconds - 1, 'C', 0, "touch " + oneFile.toStdString()},
+                AlarmEntry{0, 'C', 0, "touch " + endFile.toStdString()}};
             saveTimerSetting(store, egg);
             writeSettingNames(store, {"Egg"});
             store.writeFlag("Save", true);

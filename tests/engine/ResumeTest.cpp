@@ -199,12 +199,11 @@ TEST_P(ResumeAfterCrash, AlarmThatRangIsNotRungAgain) {
     EXPECT_TRUE(thirdAlarms.missed.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ResumeAfterCrash,
-    ::testing::Values(CrashCase{"RangBeforeCrash", {50}, false, {}, 0},
-                      CrashCase{"RangBeforePauseAndCrash", {50}, true, {}, 0},
-                      CrashCase{"OneDueAfterCrash", {50, 44}, false, {44}, 1}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ResumeAfterCrash,
+                         ::testing::Values(CrashCase{"RangBeforeCrash", {50}, false, {}, 0},
+                                           CrashCase{"RangBeforePauseAndCrash", {50}, true, {}, 0},
+                                           CrashCase{"OneDueAfterCrash", {50, 44}, false, {44}, 1}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Resume, PausedRowStaysPausedAtItsValue) {
     Rig rig;
