@@ -112,6 +112,22 @@ T* widget(const TimerSettingsDialog& dialog, int id) {
     return found;
 }
 
+// The system sounds as the alarm picker lists them.
+inline QStringList systemEntries() {
+    QStringList entries;
+    for (std::string_view entry : kSystemSoundEntries)
+        entries << QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
+    return entries;
+}
+
+inline QStringList comboItems(const TimerSettingsDialog& dialog, int id) {
+    auto* combo = widget<QComboBox>(dialog, id);
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
 inline void click(const TimerSettingsDialog& dialog, int id) {
     QWidget* target = dialog.control(id);
     QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
