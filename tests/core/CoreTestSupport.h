@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QAction>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -11,6 +13,7 @@
 
 #include "core/Application.h"
 #include "core/MainFrame.h"
+#include "core/Menus.h"
 #include "core/TimerPanel.h"
 #include "engine/TimeSource.h"
 #include "platform/SoundRecorder.h"
@@ -50,6 +53,30 @@ struct Program {
     std::unique_ptr<Application> app;
     bool initialised = false;
 };
+
+// The main window driven as a user does, and the texts it shows.
+inline QString text(const MenuSet& menus, int id) {
+    QAction* action = menus.action(id);
+    return action != nullptr ? action->text() : QStringLiteral("<none>");
+}
+
+inline QString u8(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+inline void showActive(MainFrame& frame) {
+    frame.show();
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+}
+
+inline void press(MainFrame& frame, char key) {
+    QTest::keyClick(frame.windowHandle(), Qt::Key(key), Qt::ControlModifier);
+}
+
+inline void clickButton(MainFrame& frame, int row) {
+    QTest::mouseClick(frame.panel()->button(row), Qt::LeftButton);
+}
 
 // Chooses the entry in a row's list the way a user does with the keyboard.
 inline void choose(MainFrame& frame, int row, const QString& name) {

@@ -43,10 +43,6 @@ using namespace tallyclock::test;
 
 namespace {
 
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 // Kana (full and half width), kanji, Japanese punctuation and the full-width
 // forms.
 bool isJapanese(char32_t c) {
