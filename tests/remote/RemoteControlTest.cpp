@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The command line and the session-bus interface against a running instance:
-// the instance is the real program in this process on a fake clock, served on
-// a private session bus; the command line is the real "tallyclock" command in
-// a second process.
+// The command line against a running instance: the instance is the real
+// program in this process on a fake clock, served on a private session bus;
+// the command line is the real "tallyclock" command in a second process.
 #include <QComboBox>
-#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusReply>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -18,57 +15,26 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QXmlStreamReader>
 
 #include "AppIdentity.h"
-#include "core/CoreTestSupport.h"
-#include "core/FakeTrayShell.h"
-#include "core/TimerPanel.h"
-#include "core/TrayIcon.h"
-#include "engine/TimerRow.h"
-#include "remote/InstanceName.h"
-#include "remote/RemoteService.h"
-#include "remote/RowStatus.h"
-#include "remote/Verbs.h"
 #include "support/InstalledProgram.h"
 #include "support/PrivateBus.h"
+#include "support/RunningInstance.h"
 
 using namespace Qt::StringLiterals;
 
 using namespace tallyclock;
+using tallyclock::test::addSettings;
+using tallyclock::test::callInstance;
+using tallyclock::test::Instance;
 using tallyclock::test::Profile;
 using tallyclock::test::Program;
+using tallyclock::test::Run;
+using tallyclock::test::run;
 
 namespace {
-
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-// Runs a program to its end while this process goes on answering the bus.
-Run run(const QString& program, const QStringList& arguments,
-        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    Run result;
-    if (!process.waitForStarted(5000))
-        return result;
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 15000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
 
 // Runs a program to its end without answering the bus meanwhile: an
 // instance in this process is frozen for so long.
@@ -87,15 +53,6 @@ Run runFrozen(const QString& program, const QStringList& arguments) {
     return result;
 }
 
-// The in-process instance's calls from the bus, through the event loop.
-QDBusMessage callOn(const QString& service, const QString& interface, const QString& method,
-                    const QVariantList& arguments = {}) {
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        service, QString::fromLatin1(remote::kObjectPath), interface, method);
-    message.setArguments(arguments);
-    return QDBusConnection::sessionBus().call(message, QDBus::BlockWithGui, 5000);
-}
-
 // Some other program that took an instance's name and answers Show.
 class ForeignShow : public QObject {
     Q_OBJECT
@@ -104,87 +61,6 @@ class ForeignShow : public QObject {
     int shown = 0;
   public slots:
     void Show() { ++shown; }
-};
-
-// The instance under test: the program with a tray that records, on the
-// profile's name on the bus.
-struct Instance {
-    explicit Instance(Profile& profile)
-        : program(profile, 1'700'000'000,
-                  [this](Application::Config& config) {
-                      config.makeTray = [this] {
-                          auto shell = std::make_unique<FakeTrayShell>();
-                          tray = shell.get();
-                          return std::make_unique<TrayIcon>(std::move(shell));
-                      };
-                  }),
-          name(remote::instanceBusName(profile.path())),
-          profilePath(QString::fromStdString(profile.path())) {
-        claimed = remote::claimInstanceName(QDBusConnection::sessionBus(), name);
-        service = remote::serveOnBus(*program.app, QDBusConnection::sessionBus(), name);
-    }
-    ~Instance() {
-        // The shutdown gives the name back, as the program does.
-        program.frame().shutdown();
-        service.reset();
-    }
-
-    MainFrame& frame() { return program.frame(); }
-    TimerPanel& panel() { return *program.frame().panel(); }
-    RowState state(int row) { return program.row(row).state(); }
-    // The command line, pointed at this instance's profile.
-    Run command(QStringList arguments) {
-        arguments << QStringLiteral("--profile") << profilePath;
-        return run(QStringLiteral(TALLYCLOCK_BINARY), arguments);
-    }
-    void tick(int seconds) {
-        program.clock.advance(seconds);
-        frame().tick();
-    }
-
-    FakeTrayShell* tray = nullptr;
-    Program program;
-    QString name;
-    QString profilePath;
-    bool claimed = false;
-    std::unique_ptr<remote::RemoteService> service;
-};
-
-// A profile with Egg (3 s remaining, a command alarm at 1 s and a voice alarm
-// at 0 s) and Tea (counted up, an alarm an hour later so it is not overtime).
-void addSettings(Profile& profile) {
-    AlarmEntry command{1, 'C', 0, "touch egg"};
-    AlarmEntry voice{0, 'V', 0, "残り{%N}です"};
-    profile.addSetting("Egg", Remaining, 0, 3, {command, voice});
-    profile.addSetting("Tea", Elapsed, 0, 0, {AlarmEntry{3600, 'S', 0, ".Default"}});
-}
-
-QDBusMessage callInstance(const Instance& instance, const QString& method,
-                          const QVariantList& arguments = {},
-                          const QString& interface = QString::fromLatin1(remote::kInterface)) {
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        instance.name, QString::fromLatin1(remote::kObjectPath), interface, method);
-    message.setArguments(arguments);
-    // This thread also serves the instance: wait with the event loop running.
-    return QDBusConnection::sessionBus().call(message, QDBus::BlockWithGui, 5000);
-}
-
-// Records the instance's signals as they arrive over the bus.
-class SignalRecorder : public QObject {
-    Q_OBJECT
-  public:
-    QStringList rowChanges;
-    QStringList alarms;
-
-  public slots:
-    void rowChanged(int row, const QString& name, const QString& state, bool overtime) {
-        rowChanges << QStringLiteral("%1 %2 %3 %4")
-                          .arg(row)
-                          .arg(name, state, overtime ? u"overtime"_s : u"-"_s);
-    }
-    void alarmFired(int row, const QString& kind, const QString& text) {
-        alarms << QStringLiteral("%1 %2 %3").arg(row).arg(kind, text);
-    }
 };
 
 }  // namespace
@@ -436,69 +312,6 @@ class RemoteControlTest : public QObject {
         QVERIFY(instance.frame().isVisible());
     }
 
-    // Status() and the signals on the bus; a tick alone sends no RowChanged.
-    void busInterface() {
-        Profile profile;
-        addSettings(profile);
-        Instance instance(profile);
-        SignalRecorder recorder;
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        const QString path = QString::fromLatin1(remote::kObjectPath);
-        const QString interface = QString::fromLatin1(remote::kInterface);
-        QVERIFY(bus.connect(instance.name, path, interface, QStringLiteral("RowChanged"), &recorder,
-                            SLOT(rowChanged(int, QString, QString, bool))));
-        QVERIFY(bus.connect(instance.name, path, interface, QStringLiteral("AlarmFired"), &recorder,
-                            SLOT(alarmFired(int, QString, QString))));
-
-        QCOMPARE(
-            callInstance(instance, QStringLiteral("Select"), {2, QStringLiteral("Egg")}).type(),
-            QDBusMessage::ReplyMessage);
-        QCOMPARE(callInstance(instance, QStringLiteral("Start"), {2}).type(),
-                 QDBusMessage::ReplyMessage);
-        QVERIFY(QTest::qWaitFor([&] { return recorder.rowChanges.size() == 2; }, 2000));
-        QCOMPARE(recorder.rowChanges, (QStringList{u"2 Egg stopped -"_s, u"2 Egg running -"_s}));
-
-        // Ten ticks within the first second change the text only.
-        for (int i = 0; i < 10; ++i) {
-            instance.program.clock.advanceMillis(90);
-            instance.frame().tick();
-        }
-        instance.tick(1);  // 2 s left
-        instance.tick(1);  // 1 s left: the command alarm
-        instance.tick(1);  // 0 s: the voice alarm
-        QVERIFY(QTest::qWaitFor([&] { return recorder.alarms.size() == 2; }, 2000));
-        QCOMPARE(recorder.alarms,
-                 (QStringList{u"2 command touch egg"_s, u"2 voice 残り 0秒です"_s}));
-        QTest::qWait(100);
-        QCOMPARE(recorder.rowChanges.size(), 2);
-
-        instance.tick(1);  // past the end
-        QVERIFY(QTest::qWaitFor([&] { return recorder.rowChanges.size() == 3; }, 2000));
-        QCOMPARE(recorder.rowChanges.last(), QStringLiteral("2 Egg running overtime"));
-
-        // Status() keeps the five fields that scripts read; DetailedStatus()
-        // adds the two numbers.
-        const QDBusMessage summary = callInstance(instance, QStringLiteral("Status"));
-        QCOMPARE(summary.type(), QDBusMessage::ReplyMessage);
-        QCOMPARE(summary.signature(), QStringLiteral("a(isssb)"));
-        remote::RowSummaryList brief;
-        summary.arguments().constFirst().value<QDBusArgument>() >> brief;
-        QCOMPARE(brief.size(), 3);
-        QCOMPARE(brief[1].row, (remote::RowStatus{2, u"Egg"_s, u"running"_s,
-                                                  QStringLiteral("-00：00：01 "), true}));
-
-        const QDBusMessage status = callInstance(instance, QStringLiteral("DetailedStatus"));
-        QCOMPARE(status.type(), QDBusMessage::ReplyMessage);
-        QCOMPARE(status.signature(), QStringLiteral("a(isssbxx)"));
-        remote::RowStatusList rows;
-        status.arguments().constFirst().value<QDBusArgument>() >> rows;
-        QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows[1],
-                 (remote::RowStatus{2, u"Egg"_s, u"running"_s, QStringLiteral("-00：00：01 "), true,
-                                    -1900, 1'700'000'003'000}));
-        QCOMPARE(rows[0], (remote::RowStatus{1, u"---"_s, u"stopped"_s, u""_s, false}));
-    }
-
     // Two portable copies, each with its own profile, run side by side; a
     // verb starts the program when none runs on its profile.
     void twoProfilesSideBySide() {
@@ -649,116 +462,6 @@ class RemoteControlTest : public QObject {
         }
         QCOMPARE(impostor.shown, 0);
         QDBusConnection::disconnectFromBus(QStringLiteral("foreign"));
-    }
-
-    // The interface as introspection shows it: every verb of the command
-    // line with its named arguments in plain D-Bus types.
-    void introspectionShowsTheInterface() {
-        Profile profile;
-        Instance instance(profile);
-        const QDBusMessage reply =
-            callOn(instance.name, QStringLiteral("org.freedesktop.DBus.Introspectable"),
-                   QStringLiteral("Introspect"));
-        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
-        const QString xml = reply.arguments().value(0).toString();
-        // interface.method -> "name:type:direction ..."
-        QMap<QString, QStringList> methods;
-        QXmlStreamReader reader(xml);
-        QString interface;
-        QString method;
-        while (!reader.atEnd()) {
-            if (reader.readNext() != QXmlStreamReader::StartElement)
-                continue;
-            const auto attribute = [&](const char* key) {
-                return reader.attributes().value(QLatin1String(key)).toString();
-            };
-            if (reader.name() == QLatin1String("interface"))
-                interface = attribute("name");
-            else if (reader.name() == QLatin1String("method"))
-                methods[method = interface + QLatin1Char('.') + attribute("name")];
-            else if (reader.name() == QLatin1String("signal"))
-                methods[method = interface + QStringLiteral(".signal ") + attribute("name")];
-            else if (reader.name() == QLatin1String("annotation"))
-                methods[interface + QStringLiteral(".annotations")] << attribute("name");
-            else if (reader.name() == QLatin1String("arg") && !method.isEmpty())
-                methods[method] << attribute("name") + QLatin1Char(':') + attribute("type") +
-                                       QLatin1Char(':') + attribute("direction");
-        }
-        QVERIFY(reader.error() == QXmlStreamReader::NoError);
-        const QString ours = QString::fromLatin1(remote::kInterface) + QLatin1Char('.');
-        for (const VerbSpec& info : kVerbs) {
-            QStringList expected;
-            if (info.takesRow)
-                expected << QStringLiteral("row:i:in");
-            if (info.takesName)
-                expected << QStringLiteral("name:s:in");
-            const QString key = ours + QLatin1String(info.method);
-            QVERIFY2(methods.contains(key), qPrintable(key));
-            QCOMPARE(methods.value(key), expected);
-        }
-        // No Qt-internal type annotations: plain D-Bus types only.
-        QCOMPARE(methods.value(ours + QStringLiteral("annotations")), QStringList());
-        QCOMPARE(methods.value(ours + QStringLiteral("Status")),
-                 QStringList{u"rows:a(isssb):out"_s});
-        QCOMPARE(methods.value(ours + QStringLiteral("DetailedStatus")),
-                 QStringList{u"rows:a(isssbxx):out"_s});
-        QVERIFY(methods.contains(QStringLiteral("org.freedesktop.Application.ActivateAction")));
-        QVERIFY(methods.contains(QStringLiteral("org.gtk.Actions.List")));
-    }
-
-    // org.freedesktop.Application's actions do what their names say, are
-    // listed as org.gtk.Actions lists them, and Open is refused.
-    void applicationActions() {
-        Profile profile;
-        addSettings(profile);
-        Instance instance(profile);
-        instance.panel().combo(0)->setCurrentIndex(1);  // Egg, pausable
-        const QString application = QString::fromLatin1(remote::kApplicationInterface);
-        const QString actions = QStringLiteral("org.gtk.Actions");
-        const auto activate = [&](const QString& action, const QVariantList& parameter = {}) {
-            return callOn(instance.name, application, QStringLiteral("ActivateAction"),
-                          {action, QVariant::fromValue(parameter), QVariantMap()});
-        };
-
-        const QDBusMessage listed = callOn(instance.name, actions, QStringLiteral("List"));
-        QCOMPARE(listed.signature(), QStringLiteral("as"));
-        const QStringList names = listed.arguments().value(0).toStringList();
-        for (const char* action :
-             {"quit", "start-all", "stop-all", "pause-all", "stop-sound", "show"})
-            QVERIFY2(names.contains(QLatin1String(action)), action);
-        // The desktop entry offers the same actions by the same names.
-        QSettings entry(QStringLiteral(TALLYCLOCK_DESKTOP_ENTRY), QSettings::IniFormat);
-        const QStringList offered =
-            entry.value(u"Desktop Entry/Actions"_s).toString().split(u';', Qt::SkipEmptyParts);
-        QVERIFY(!offered.isEmpty());
-        for (const QString& action : offered)
-            QVERIFY2(names.contains(action), qPrintable(action));
-        QCOMPARE(activate(QStringLiteral("start-all")).type(), QDBusMessage::ReplyMessage);
-        for (int row = 0; row < 3; ++row)
-            QVERIFY(instance.program.row(row).isRunning());
-        QCOMPARE(activate(QStringLiteral("pause-all")).type(), QDBusMessage::ReplyMessage);
-        QCOMPARE(instance.state(0), RowState::Paused);
-        QCOMPARE(activate(QStringLiteral("stop-sound")).type(), QDBusMessage::ReplyMessage);
-        instance.frame().dispatchCommand(215);  // into the tray
-        QCOMPARE(
-            callOn(instance.name, actions, QStringLiteral("Activate"),
-                   {QStringLiteral("show"), QVariant::fromValue(QVariantList()), QVariantMap()})
-                .type(),
-            QDBusMessage::ReplyMessage);
-        QVERIFY(instance.frame().isVisible());
-
-        QCOMPARE(activate(QStringLiteral("nothing")).errorName(),
-                 QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
-        QCOMPARE(
-            activate(QStringLiteral("show"), {QVariant::fromValue(QDBusVariant(1))}).errorName(),
-            QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
-        QCOMPARE(callOn(instance.name, application, QStringLiteral("Open"),
-                        {QStringList{u"file:///tmp/x"_s}, QVariantMap()})
-                     .errorName(),
-                 QStringLiteral("org.freedesktop.DBus.Error.NotSupported"));
-
-        QCOMPARE(activate(QStringLiteral("quit")).type(), QDBusMessage::ReplyMessage);
-        QVERIFY(QTest::qWaitFor([&] { return instance.frame().isShutDown(); }, 2000));
     }
 
     // One instance per profile whatever the bus: the profile in ~/.config
