@@ -33,7 +33,7 @@ struct Run {
 
 // Runs a program to its end while this process goes on answering the bus.
 inline Run run(const QString& program, const QStringList& arguments,
-        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
@@ -104,9 +104,9 @@ inline void addSettings(Profile& profile) {
     profile.addSetting("Tea", Elapsed, 0, 0, {AlarmEntry{3600, 'S', 0, ".Default"}});
 }
 
-inline QDBusMessage callInstance(const Instance& instance, const QString& method,
-                          const QVariantList& arguments = {},
-                          const QString& interface = QString::fromLatin1(remote::kInterface)) {
+inline QDBusMessage callInstance(
+    const Instance& instance, const QString& method, const QVariantList& arguments = {},
+    const QString& interface = QString::fromLatin1(remote::kInterface)) {
     QDBusMessage message = QDBusMessage::createMethodCall(
         instance.name, QString::fromLatin1(remote::kObjectPath), interface, method);
     message.setArguments(arguments);
