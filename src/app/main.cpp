@@ -125,7 +125,12 @@ std::optional<int> handOver(const tallyclock::CommandLine& commandLine, QDBusCon
                             const std::string& profile) {
     namespace remote = tallyclock::remote;
     if (bus.isConnected()) {
-        service = remote::claimInstance(bus, busName);
+        // A command line that may not start the program never holds the name,
+        // not even for a moment: a start at that instant would find it taken
+        // and hand itself over to a process about to end.
+        const bool mayStart = commandLine.mayStartProgram();
+        if (mayStart)
+            service = remote::claimInstance(bus, busName);
         if (!service) {
             remote::RemoteClient client(bus, busName);
             const auto outcome =
@@ -133,7 +138,8 @@ std::optional<int> handOver(const tallyclock::CommandLine& commandLine, QDBusCon
             if (outcome != remote::RemoteClient::Outcome::NotRunning)
                 remote::finishClient(outcome == remote::RemoteClient::Outcome::Done ? 0 : 1);
             // The other instance has just gone: this one takes its place.
-            service = remote::claimInstance(bus, busName);
+            if (mayStart)
+                service = remote::claimInstance(bus, busName);
         }
     } else if (commandLine.forInstance()) {
         printMessage(remote::noSessionBusMessage());

@@ -6,7 +6,9 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -387,6 +389,32 @@ class RemoteControlTest : public QObject {
         QVERIFY(!QFileInfo::exists(QString::fromStdString(copy.profile)));
         QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(
             remote::instanceBusName(copy.profile)));
+    }
+
+    // Without an instance, neither the command nor the window program
+    // answering it alone (a copy without the command's module) takes the
+    // instance's name on the way: a start at that moment would find it taken
+    // and give up on a process that is about to end.
+    void verbsWithoutAnInstanceTakeNoName() {
+        InstalledProgram copy;
+        SettingsStore(copy.profile).writeFlag("Save", true);
+        QStringList owners;
+        QDBusServiceWatcher watcher(remote::instanceBusName(copy.profile),
+                                    QDBusConnection::sessionBus(),
+                                    QDBusServiceWatcher::WatchForRegistration);
+        connect(&watcher, &QDBusServiceWatcher::serviceRegistered, &watcher,
+                [&](const QString& service) { owners << service; });
+        QProcessEnvironment noModule = QProcessEnvironment::systemEnvironment();
+        noModule.remove(u"TALLYCLOCK_MODULE_DIR"_s);
+        const QString window = QFileInfo(copy.binary).dir().filePath(u"tallyclock-gui"_s);
+        for (const QString& program : {copy.binary, window})
+            for (const QStringList& verb : {QStringList{u"--status"_s}, QStringList{u"--quit"_s}}) {
+                const Run none = run(program, verb, noModule);
+                QCOMPARE(none.code, 1);
+                QCOMPARE(none.err, QStringLiteral("tallyclock: Tallyclock は動いていません\n"));
+            }
+        QTest::qWait(100);
+        QCOMPARE(owners, QStringList());
     }
 
     // --select takes the list's own "---" (no setting) as a name.
